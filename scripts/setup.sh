@@ -3,7 +3,8 @@
 # test tools from apt and makes raylib available.  A system raylib (>= 5.0) is
 # used when one is installed; otherwise GLFW and raylib are built from Debian's
 # source packages into a cache folder outside the checkout, which later runs
-# reuse.  Prints the CMake prefix path to use on its last line.
+# reuse.  Prints, for the caller to eval, the CMake prefix paths to build with:
+# HALVEX_LINUX_PREFIX and, with --windows, HALVEX_WINDOWS_PREFIX.
 #
 #   scripts/setup.sh [--windows]   --windows also prepares the MinGW-w64 build
 #                                  and Wine, and builds raylib for Windows.
@@ -116,7 +117,7 @@ if pkg-config --atleast-version=5.0 raylib 2>/dev/null; then
 else
   linux_prefix=$(cached_raylib linux)
 fi
+echo "HALVEX_LINUX_PREFIX=$linux_prefix"
 if [ $want_windows -eq 1 ]; then
-  cached_raylib windows "$here/cmake/mingw-w64.cmake" >/dev/null
+  echo "HALVEX_WINDOWS_PREFIX=$(cached_raylib windows "$here/cmake/mingw-w64.cmake")"
 fi
-echo "$linux_prefix"

@@ -393,4 +393,26 @@ std::string describe(const Pixel& p)
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
+AppSession::AppSession(Port port) : op(display.name())
+{
+    std::filesystem::create_directories(dir.path() + "/run");
+    std::filesystem::create_directories(programsDir());
+    if (port == Port::Controller) arm.linkAt(dir.path() + "/run/arm-port");
+}
+
+AppSession::~AppSession() = default;
+
+bool AppSession::start()
+{
+    if (!display.running()) return false;
+    app = std::make_unique<ProgramRun>(HALVEX_TEST_PROGRAM, dir.path() + "/run", display.name());
+    return op.focusProgramWindow();
+}
+
+bool AppSession::quit(int timeoutMs)
+{
+    op.pressKey("Escape");
+    return app && app->waitForExit(timeoutMs);
+}
+
 }  // namespace harness

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,5 +145,29 @@ private:
 };
 
 std::string describe(const Pixel& p);
+
+// The program under test as an operator meets it: <dir>/run is its working
+// directory, <dir>/Programs its program folder and run/arm-port its serial
+// port, linked to a fake controller unless the session is without one.
+class AppSession {
+public:
+    enum class Port { Controller, NoDevice };
+    explicit AppSession(Port port = Port::Controller);
+    ~AppSession();
+    // Starts the program and waits until its window has the focus.
+    bool start();
+    // Escape, then waits for the program to end.
+    bool quit(int timeoutMs = 10000);
+
+    std::string programsDir() const { return dir.path() + "/Programs"; }
+    std::string programFile(const std::string& name) const { return programsDir() + "/" + name + ".txt"; }
+    Screenshot screenshot() const { return Screenshot::take(display.name()); }
+
+    TempDir dir;
+    FakeController arm;
+    VirtualDisplay display;
+    Operator op;
+    std::unique_ptr<ProgramRun> app;
+};
 
 }  // namespace harness

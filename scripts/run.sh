@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets everything up, builds Halvex and runs it.  The port it talks to is
+# built in; choose another with HALVEX_PORT_NAME, e.g.
+#   HALVEX_PORT_NAME=/dev/ttyACM0 scripts/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+eval "$(scripts/setup.sh)"
+port_option=()
+[ -n "${HALVEX_PORT_NAME:-}" ] && port_option=(-DHALVEX_PORT_NAME="$HALVEX_PORT_NAME")
+cmake -S . -B build-run -DCMAKE_PREFIX_PATH="$HALVEX_LINUX_PREFIX" "${port_option[@]}" -DHALVEX_BUILD_TESTS=OFF
+cmake --build build-run -j"$(nproc)" --target halvex
+# Program files live in ../Programs, relative to the working directory.
+mkdir -p build-run/run build-run/Programs
+cd build-run/run && exec ../bin/Halvex
