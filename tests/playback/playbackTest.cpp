@@ -1,0 +1,170 @@
+// Program playback with the controller's "done" handshake: the real program,
+// a controller on a pseudo-terminal answering as each case needs, and the
+// operator loading and playing programs with the mouse.
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+using harness::AppSession;
+using Lines = std::vector<std::string>;
+
+const std::string doneLine = "'done' received from serial device!";
+
+class Playback : public ::testing::Test {
+protected:
+    explicit Playback(AppSession::Port port = AppSession::Port::Controller) : session(port) {}
+
+    void SetUp() override { ASSERT_TRUE(session.start()); }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(session.quit());
+        EXPECT_EQ(session.app->exitCode(), 0);
+    }
+
+    void loadAndPlay(const std::string& name, const std::string& fileBytes)
+    {
+        harness::writeFile(session.programFile(name), fileBytes);
+        session.op.moveTo(1160, 50);  // the name box
+        session.op.type(name);
+        session.op.click(1105, 116);  // Load
+        session.op.click(990, 50);    // Play
+    }
+
+    // The controller takes one command and answers with the given pieces,
+    // each after a pause long enough for it to arrive in a read of its own.
+    std::string answer(const std::vector<std::string>& pieces)
+    {
+        const std::string command = session.arm.receive(13, 5000);
+        for (const std::string& piece : pieces) {
+            harness::sleepMs(150);
+            session.arm.send(piece);
+        }
+        return command;
+    }
+
+    // Nothing reaches the controller for a while: the program is still waiting.
+    void expectSilence(int ms) { EXPECT_EQ(session.arm.receive(1, ms), ""); }
+
+    Lines outputOnceDone(size_t count)
+    {
+        harness::waitUntil([&] { return session.app->programLines().size() >= count; }, 5000);
+        return session.app->programLines();
+    }
+
+    AppSession session;
+};
+
+TEST_F(Playback, SendsEachLineOnlyAfterTheControllerSaidDoneToTheOneBefore)
+{
+    loadAndPlay("two", "360 097 090 160\r\n365 007 012 160\r\n");
+
+    EXPECT_EQ(answer({"ok"}), "360097090160");
+    expectSilence(400);
+    session.arm.send("done");
+    EXPECT_EQ(answer({"ok", "done"}), "365007012160");
+
+    EXPECT_EQ(outputOnceDone(8), (Lines{"lineRead = 360097090160", "", "ok", doneLine,
+                                        "lineRead = 365007012160", "", "ok", doneLine}));
+    expectSilence(300);
+    EXPECT_EQ(session.app->standardError(), "");
+}
+
+TEST_F(Playback, RemovesEverySpaceAndSkipsLinesThatHaveNothingElse)
+{
+    loadAndPlay("spaced", " 360 0 97  090 160 \n\n   \n365\t007 012 160");
+
+    EXPECT_EQ(answer({"done"}), "360097090160");
+    EXPECT_EQ(answer({"done"}), "365\t007012160");
+
+    EXPECT_EQ(outputOnceDone(8), (Lines{"lineRead = 360097090160", "", "done", doneLine,
+                                        "lineRead = 365\t007012160", "", "done", doneLine}));
+}
+
+TEST_F(Playback, AnEmptyFilePlaysNothing)
+{
+    loadAndPlay("empty", "");
+    expectSilence(800);
+    EXPECT_TRUE(session.app->programLines().empty());
+    EXPECT_EQ(session.app->standardError(), "");
+}
+
+TEST_F(Playback, RecognisesOnlyALowerCaseDoneThatComesAfterTheFirstRead)
+{
+    loadAndPlay("marker", "360 000 000 160\r\n360 097 090 160\r\n365 007 012 160\r\n");
+
+    // A "done" within the first read is printed but does not end the wait.
+    EXPECT_EQ(answer({"okdone"}), "360000000160");
+    expectSilence(400);
+    // Capitals are no marker either.
+    session.arm.send("Done");
+    expectSilence(300);
+    session.arm.send("DONE");
+    expectSilence(300);
+    session.arm.send("done");
+
+    // The marker split over two reads still counts.
+    EXPECT_EQ(answer({"ok", "do"}), "360097090160");
+    expectSilence(300);
+    session.arm.send("ne");
+
+    EXPECT_EQ(answer({"ok", "done"}), "365007012160");
+    EXPECT_EQ(outputOnceDone(12),
+              (Lines{"lineRead = 360000000160", "", "okdone", doneLine, "lineRead = 360097090160", "", "ok",
+                     doneLine, "lineRead = 365007012160", "", "ok", doneLine}));
+}
+
+TEST_F(Playback, WithNoProgramLoadedReportsOnceAndSendsNothing)
+{
+    session.op.click(990, 50);  // Play
+    EXPECT_TRUE(harness::waitUntil([&] { return !session.app->standardError().empty(); }, 5000));
+    expectSilence(500);
+    EXPECT_EQ(session.app->standardError(), "Error opening file for reading.\n");
+    EXPECT_TRUE(session.app->programLines().empty());
+}
+
+TEST_F(Playback, AControllerThatNeverSaysDoneStopsThePlaybackAfterItsTimeLimit)
+{
+    loadAndPlay("stuck", "360 097 090 160\r\n365 007 012 160\r\n");
+    EXPECT_EQ(answer({"ok", "moving"}), "360097090160");
+
+    // The rest of the program is not sent: the arm's state is unknown.
+    expectSilence(25000);
+    EXPECT_TRUE(harness::waitUntil([&] { return !session.app->standardError().empty(); }, 10000));
+    expectSilence(1000);
+    EXPECT_EQ(session.app->standardError(),
+              "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
+    EXPECT_EQ(session.app->programLines(), (Lines{"lineRead = 360097090160", "", "ok"}));
+
+    // The window works again.
+    session.op.click(160, 50);  // Pole
+    EXPECT_EQ(session.arm.receive(12, 5000), "360097090160");
+}
+
+class PlaybackWithoutPort : public Playback {
+protected:
+    PlaybackWithoutPort() : Playback(AppSession::Port::NoDevice) {}
+};
+
+TEST_F(PlaybackWithoutPort, EndsAtTheFirstFailedReadAndGivesTheWindowBack)
+{
+    loadAndPlay("noport", "360 097 090 160\r\n365 007 012 160\r\n");
+    EXPECT_TRUE(harness::waitUntil(
+        [&] { return session.app->standardError().find("playback stopped") != std::string::npos; }, 5000));
+    EXPECT_EQ(session.app->standardError(),
+              "Error: Unable to open the port ./arm-port\n"
+              "Error: Failed to write to serial port\n"
+              "Error: Failed to read from serial port\n"
+              "Error: Failed to read from serial port\n"
+              "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
+    EXPECT_EQ(session.app->programLines(), (Lines{"lineRead = 360097090160", "", ""}));
+
+    session.op.click(160, 50);  // Pole
+    EXPECT_TRUE(harness::waitUntil([&] { return session.app->programLines().size() == 4; }, 5000));
+    EXPECT_EQ(session.app->programLines().back(), "Received data: ");
+}
+
+}  // namespace
