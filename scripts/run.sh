@@ -4,7 +4,8 @@
 #   HALVEX_PORT_NAME=/dev/ttyACM0 scripts/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-eval "$(scripts/setup.sh)"
+prefixes=$(scripts/setup.sh)
+eval "$prefixes"
 port_option=()
 [ -n "${HALVEX_PORT_NAME:-}" ] && port_option=(-DHALVEX_PORT_NAME="$HALVEX_PORT_NAME")
 cmake -S . -B build-run -DCMAKE_PREFIX_PATH="$HALVEX_LINUX_PREFIX" "${port_option[@]}" -DHALVEX_BUILD_TESTS=OFF

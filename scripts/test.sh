@@ -4,7 +4,8 @@
 # Xvfb, and end-to-end tests of the Windows programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-eval "$(scripts/setup.sh --windows)"
+prefixes=$(scripts/setup.sh --windows)
+eval "$prefixes"
 jobs=$(nproc)
 
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
