@@ -37,10 +37,11 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 
-// An Xvfb server with one 1280 x 720 x 24 screen, stopped at destruction.
+// An Xvfb server with one screen of the given size (24-bit), stopped at
+// destruction.
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    explicit VirtualDisplay(int width = 1280, int height = 720);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
