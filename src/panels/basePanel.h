@@ -12,5 +12,20 @@ public:
     int getBase();
 
 private:
+    Rectangle border;
+    float borderWidth;
+    Color borderColor;
+    Vector2 circlePos;
+    float circleSize;
+    Color circleColor;
+    float lineWidth;
+    Color lineColor;
+    Vector2 textPos;
+    float fontSize;
+    Color fontColor;
+    Vector2 inputPos;
+    Vector2 inputSize;
+    // The base value as the last process read it; the dial's angle in degrees.
+    int currentAngle;
     TextBox baseInput;
 };

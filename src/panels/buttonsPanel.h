@@ -13,6 +13,10 @@ public:
     int getButton();
 
 private:
+    Vector2 polePos;
+    Vector2 zeroPos;
+    Vector2 sendPos;
+    Rectangle border;
     Button pole;
     Button zero;
     Button send;

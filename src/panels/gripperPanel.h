@@ -12,5 +12,13 @@ public:
     int getGripper();
 
 private:
+    Rectangle border;
+    Vector2 gripperInputPos;
+    Vector2 gripperInputSize;
+    Vector2 gripperTextPos;
+    Vector2 previewPos;
+    float previewLength;
     TextBox gripperInput;
+    // The value the jaws are drawn at: the box's value, but never below 90.
+    int currentGripper;
 };
