@@ -14,6 +14,14 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// The serial calls live in kernel32; leaving out GDI and USER keeps their
+// Rectangle, CloseWindow, ShowCursor and DrawText from clashing with raylib's.
+#ifndef NOGDI
+#define NOGDI
+#endif
+#ifndef NOUSER
+#define NOUSER
+#endif
 #include <windows.h>
 #else
 

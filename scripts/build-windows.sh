@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up MinGW-w64, Wine and raylib for Windows, and cross-builds the two
+# Windows programs into build-windows/: bin/Halvex.exe (port \\.\COM20) and
+# bin-second-port/Halvex.exe (port COM5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefixes=$(scripts/setup.sh --windows)
+eval "$prefixes"
+cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_PREFIX_PATH="$HALVEX_WINDOWS_PREFIX" -DHALVEX_BUILD_TESTS=OFF
+cmake --build build-windows -j"$(nproc)"

@@ -1,0 +1,359 @@
+// The two Windows deliverables as they ship: each cross-built Halvex.exe runs
+// under Wine on its own X server and reaches, through Wine's kernel32 and the
+// prefix's COM ports, a pseudo-terminal standing in for the arm's controller.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Deliverable {
+    // The Windows port that the built-in name leads to.
+    const char* port;
+    const char* program;
+    // The built-in name, as the program hands it to CreateFileA and names it in errors.
+    const char* portName;
+};
+
+void PrintTo(const Deliverable& deliverable, std::ostream* out) { *out << deliverable.program; }
+
+// Windows reaches ports above COM9 only through the device path.
+const Deliverable deliverables[] = {
+    {"COM20", HALVEX_WINDOWS_PROGRAM, R"(\\.\COM20)"},
+    {"COM5", HALVEX_WINDOWS_SECOND_PORT_PROGRAM, "COM5"},
+};
+const Deliverable& secondPortDeliverable = deliverables[1];
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+int runQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Ends every Windows process of the prefix and its wineserver, so that the
+// next program starts a session of its own on its own X server.
+void endWineSession()
+{
+    runQuietly(WINESERVER_PROGRAM " -k");
+    runQuietly(WINESERVER_PROGRAM " -w");
+}
+
+// One Wine prefix for the whole test process, made on first use: making one
+// takes several seconds.
+class WinePrefix : public ::testing::Environment {
+public:
+    const std::string& path()
+    {
+        if (!root) create();
+        return prefixPath;
+    }
+
+    // Wine opens a COM port through this link in the prefix; a missing link is
+    // a port with no device behind it.
+    std::string portLink(const Deliverable& deliverable)
+    {
+        return path() + "/dosdevices/" + lowerCase(deliverable.port);
+    }
+
+    void TearDown() override
+    {
+        if (!root) return;
+        endWineSession();
+        root.reset();
+    }
+
+private:
+    void create()
+    {
+        root.emplace();
+        prefixPath = root->path() + "/prefix";
+        setenv("WINEPREFIX", prefixPath.c_str(), 1);
+        // wineserver keeps its sockets in a folder under TMPDIR: this one goes with the prefix.
+        const std::string serverTemp = root->path() + "/tmp";
+        mkdir(serverTemp.c_str(), 0700);
+        setenv("TMPDIR", serverTemp.c_str(), 1);
+        setenv("WINEDEBUG", "-all", 1);
+        // Neither .NET nor the HTML engine is needed; leaving them out skips their installers.
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        EXPECT_EQ(runQuietly("env -u DISPLAY " WINEBOOT_PROGRAM " -i"), 0) << "wineboot failed";
+        endWineSession();
+    }
+
+    std::optional<harness::TempDir> root;
+    std::string prefixPath;
+};
+
+WinePrefix* const winePrefix =
+    static_cast<WinePrefix*>(::testing::AddGlobalTestEnvironment(new WinePrefix));
+
+// Console lines as a Windows program writes them, CR LF, without the CR.
+Lines withoutCarriageReturns(Lines lines)
+{
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    return lines;
+}
+
+// Gives the device line settings that the program has to change: 1200 baud,
+// 7 data bits, even parity, 2 stop bits.
+void setForeignLineSettings(const std::string& device)
+{
+    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0) << device;
+    termios settings;
+    tcgetattr(fd, &settings);
+    settings.c_cflag = (settings.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
+    cfsetispeed(&settings, B1200);
+    cfsetospeed(&settings, B1200);
+    EXPECT_EQ(tcsetattr(fd, TCSANOW, &settings), 0);
+    close(fd);
+}
+
+// The share of the screen in the window's background colour.
+double backgroundShare(const harness::Screenshot& shot)
+{
+    const harness::Pixel background{80, 80, 80};
+    int matching = 0, probed = 0;
+    for (int y = 0; y < shot.height(); y += 4) {
+        for (int x = 0; x < shot.width(); x += 4) {
+            ++probed;
+            if (shot.at(x, y) == background) ++matching;
+        }
+    }
+    return probed ? static_cast<double>(matching) / probed : 0.0;
+}
+
+// Window pixels the operator points at: the middle of each box and button.
+struct Spot {
+    int x, y;
+};
+
+namespace spots {
+constexpr Spot pole{166, 50};
+constexpr Spot zero{447, 50};
+constexpr Spot send{736, 50};
+constexpr Spot play{992, 50};
+constexpr Spot nameBox{1166, 50};
+constexpr Spot load{1109, 116};
+constexpr Spot remove{1125, 160};
+constexpr Spot add{1224, 160};
+constexpr Spot baseBox{951, 490};
+constexpr Spot shoulderBox{978, 406};
+constexpr Spot elbowBox{978, 346};
+}  // namespace spots
+
+// One run of a deliverable under Wine: its own X server, program folders and
+// controller; no device behind either port until the test connects one.
+class WineRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(harness::fileExists(winePrefix->path() + "/dosdevices/c:")) << "no Wine prefix";
+        ASSERT_TRUE(display.running());
+        ASSERT_FALSE(arm.devicePath().empty());
+        for (const Deliverable& deliverable : deliverables) unlink(winePrefix->portLink(deliverable).c_str());
+        ASSERT_EQ(mkdir((dir.path() + "/run").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((dir.path() + "/Programs").c_str(), 0755), 0);
+    }
+
+    void TearDown() override { endWineSession(); }
+
+    void connectArm(const Deliverable& deliverable) const { arm.linkAt(winePrefix->portLink(deliverable)); }
+
+    // Starts the deliverable under Wine in dir/run and focuses its window.
+    void start(const Deliverable& deliverable)
+    {
+        const std::string launcher = dir.path() + "/halvex-under-wine";
+        harness::writeFile(launcher, "#!/bin/sh\nexec " WINE_PROGRAM " '" + std::string(deliverable.program) + "'\n");
+        ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
+        app.emplace(launcher, dir.path() + "/run", display.name());
+        ASSERT_TRUE(op.focusProgramWindow(60000)) << "no window; error stream: " << app->standardError();
+    }
+
+    void click(Spot spot) const { op.click(spot.x, spot.y); }
+
+    // Typed with the pointer resting over the spot.
+    void typeAt(Spot spot, const std::string& text) const
+    {
+        op.moveTo(spot.x, spot.y);
+        op.type(text);
+    }
+
+    Lines printed() const { return withoutCarriageReturns(app->programLines()); }
+    Lines errors() const { return withoutCarriageReturns(harness::splitLines(app->standardError())); }
+
+    bool waitForPrinted(size_t count, int timeoutMs) const
+    {
+        return harness::waitUntil([&] { return printed().size() >= count; }, timeoutMs);
+    }
+
+    // Escape, as the operator ends the program.
+    void quit()
+    {
+        op.pressKey("Escape");
+        ASSERT_TRUE(app->waitForExit(20000)) << "still running after Escape";
+        EXPECT_EQ(app->exitCode(), 0);
+    }
+
+    harness::TempDir dir;
+    harness::VirtualDisplay display;
+    harness::FakeController arm;
+    harness::Operator op{display.name()};
+    std::optional<harness::ProgramRun> app;
+};
+
+class WineDeliverable : public WineRun, public ::testing::WithParamInterface<Deliverable> {};
+
+TEST_P(WineDeliverable, SetsItsPortTo9600_8N1AndReadsTheArmsReplies)
+{
+    const Deliverable& deliverable = GetParam();
+    ASSERT_NO_FATAL_FAILURE(setForeignLineSettings(arm.devicePath()));
+    connectArm(deliverable);
+    ASSERT_NO_FATAL_FAILURE(start(deliverable));
+
+    EXPECT_TRUE(harness::waitUntil(
+        [&] {
+            const termios line = arm.lineSettings();
+            return cfgetospeed(&line) == B9600;
+        },
+        10000));
+    const termios line = arm.lineSettings();
+    EXPECT_EQ(cfgetispeed(&line), static_cast<speed_t>(B9600));
+    EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line.c_cflag & PARENB, 0u);
+    EXPECT_EQ(line.c_cflag & CSTOPB, 0u);
+
+    click(spots::pole);
+    EXPECT_EQ(arm.receive(12, 5000), "360097090160");
+    arm.send("pole-ok");
+    ASSERT_TRUE(waitForPrinted(1, 5000));
+    // A silent controller holds the window up only for the read's time-out.
+    click(spots::zero);
+    EXPECT_EQ(arm.receive(12, 5000), "360000000160");
+    ASSERT_TRUE(waitForPrinted(2, 5000));
+    EXPECT_EQ(printed(), (Lines{"Received data: pole-ok", "Received data: "}));
+    EXPECT_EQ(arm.receiveUntilQuiet(300, 1000), "") << "a command ends without terminator";
+    EXPECT_EQ(errors(), Lines{});
+    quit();
+}
+
+TEST_P(WineDeliverable, RunsOnWithoutADeviceAfterOneErrorLine)
+{
+    const Deliverable& deliverable = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(deliverable));
+    const std::string openError = std::string("Error: Unable to open the port ") + deliverable.portName;
+    EXPECT_TRUE(harness::waitUntil([&] { return !errors().empty(); }, 10000));
+    harness::sleepMs(500);  // time for any further line to show
+    EXPECT_EQ(errors(), Lines{openError});
+
+    // The window still works: Pole fails on the port and says so.
+    click(spots::pole);
+    ASSERT_TRUE(waitForPrinted(1, 5000));
+    EXPECT_EQ(printed(), Lines{"Received data: "});
+    EXPECT_EQ(errors(),
+              (Lines{openError, "Error: Failed to write to serial port", "Error: Failed to read from serial port"}));
+    EXPECT_GT(backgroundShare(harness::Screenshot::take(display.name())), 0.5) << "the window is drawn";
+    quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineDeliverable, ::testing::ValuesIn(deliverables),
+                         [](const ::testing::TestParamInfo<Deliverable>& info) { return info.param.port; });
+
+class WineSecondPortProgram : public WineRun {};
+
+TEST_F(WineSecondPortProgram, RecordsAProgramAndPlaysItToTheArm)
+{
+    // A program made elsewhere, its line ended by LF alone.
+    const std::string programFile = dir.path() + "/Programs/demo.txt";
+    harness::writeFile(programFile, "365 010 020 030\n");
+    connectArm(secondPortDeliverable);
+    ASSERT_NO_FATAL_FAILURE(start(secondPortDeliverable));
+
+    typeAt(spots::nameBox, "demo");
+    click(spots::load);
+    typeAt(spots::baseBox, "12");
+    typeAt(spots::shoulderBox, "45");
+    typeAt(spots::elbowBox, "7");
+    click(spots::send);
+    EXPECT_EQ(arm.receive(12, 5000), "372045007160");
+
+    click(spots::add);
+    EXPECT_TRUE(harness::waitUntil(
+        [&] { return harness::readFile(programFile) == "365 010 020 030\n372 045 007 160\r\n"; }, 5000))
+        << harness::readFile(programFile);
+
+    click(spots::play);
+    for (const std::string command : {"365010020030", "372045007160"}) {
+        EXPECT_EQ(arm.receive(command.size(), 5000), command);
+        arm.send("ok");
+        // The next line waits for the controller's "done".
+        EXPECT_EQ(arm.receiveUntilQuiet(1500, 1500), "");
+        arm.send("done");
+    }
+    ASSERT_TRUE(waitForPrinted(8, 5000));
+    EXPECT_EQ(printed(), (Lines{"lineRead = 365010020030", "", "ok", "'done' received from serial device!",
+                                "lineRead = 372045007160", "", "ok", "'done' received from serial device!"}));
+
+    click(spots::remove);
+    EXPECT_TRUE(harness::waitUntil([&] { return harness::readFile(programFile) == "365 010 020 030\r\n"; }, 5000))
+        << harness::readFile(programFile);
+    EXPECT_EQ(errors(), Lines{});
+    quit();
+}
+
+TEST(DeliverableFiles, AreConsoleProgramsImportingOnlyWindowsOwnLibraries)
+{
+    if (std::string(MINGW_OBJDUMP).find("NOTFOUND") != std::string::npos) GTEST_SKIP() << "no MinGW objdump";
+    const std::set<std::string> windowsLibraries = {
+        "kernel32.dll", "user32.dll", "gdi32.dll",    "shell32.dll",  "winmm.dll",    "msvcrt.dll",
+        "opengl32.dll", "advapi32.dll", "ole32.dll", "oleaut32.dll", "comdlg32.dll", "winspool.drv"};
+    for (const Deliverable& deliverable : deliverables) {
+        SCOPED_TRACE(deliverable.program);
+        const std::string headers = commandOutput(std::string(MINGW_OBJDUMP) + " -p '" + deliverable.program + "'");
+        EXPECT_NE(headers.find("(Windows CUI)"), std::string::npos) << "not a console program";
+        Lines imported;
+        const std::string marker = "DLL Name: ";
+        for (const std::string& line : harness::splitLines(headers)) {
+            const auto at = line.find(marker);
+            if (at == std::string::npos) continue;
+            imported.push_back(lowerCase(line.substr(at + marker.size())));
+        }
+        EXPECT_FALSE(imported.empty());
+        for (const std::string& name : imported)
+            EXPECT_EQ(windowsLibraries.count(name), 1u) << name << " does not come with Windows";
+    }
+}
+
+}  // namespace
