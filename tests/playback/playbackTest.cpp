@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "harness.h"
 
 namespace {
@@ -21,6 +23,7 @@ protected:
 
     void TearDown() override
     {
+        if (playClick.valid()) playClick.wait();
         EXPECT_TRUE(session.quit());
         EXPECT_EQ(session.app->exitCode(), 0);
     }
@@ -31,17 +34,22 @@ protected:
         session.op.moveTo(1160, 50);  // the name box
         session.op.type(name);
         session.op.click(1105, 116);  // Load
-        session.op.click(990, 50);    // Play
+        // The controller must be listening while the button is still going up:
+        // the program sends the first line in the frame the button goes down.
+        playClick = std::async(std::launch::async, [this] { session.op.click(990, 50); });
     }
 
-    // The controller takes one command and answers with the given pieces,
-    // each after a pause long enough for it to arrive in a read of its own.
+    // The controller takes one command and answers at once with the first
+    // piece, then with each further piece after a pause long enough for it to
+    // arrive in a read of its own.
     std::string answer(const std::vector<std::string>& pieces)
     {
-        const std::string command = session.arm.receive(13, 5000);
-        for (const std::string& piece : pieces) {
-            harness::sleepMs(150);
-            session.arm.send(piece);
+        // A command comes in one write: its first twelve bytes, then whatever follows at once.
+        std::string command = session.arm.receive(12, 5000);
+        command += session.arm.receiveUntilQuiet(30, 200);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) harness::sleepMs(150);
+            session.arm.send(pieces[i]);
         }
         return command;
     }
@@ -56,6 +64,7 @@ protected:
     }
 
     AppSession session;
+    std::future<void> playClick;
 };
 
 TEST_F(Playback, SendsEachLineOnlyAfterTheControllerSaidDoneToTheOneBefore)
@@ -77,11 +86,11 @@ TEST_F(Playback, RemovesEverySpaceAndSkipsLinesThatHaveNothingElse)
 {
     loadAndPlay("spaced", " 360 0 97  090 160 \n\n   \n365\t007 012 160");
 
-    EXPECT_EQ(answer({"done"}), "360097090160");
-    EXPECT_EQ(answer({"done"}), "365\t007012160");
+    EXPECT_EQ(answer({"ok", "done"}), "360097090160");
+    EXPECT_EQ(answer({"ok", "done"}), "365\t007012160");
 
-    EXPECT_EQ(outputOnceDone(8), (Lines{"lineRead = 360097090160", "", "done", doneLine,
-                                        "lineRead = 365\t007012160", "", "done", doneLine}));
+    EXPECT_EQ(outputOnceDone(8), (Lines{"lineRead = 360097090160", "", "ok", doneLine,
+                                        "lineRead = 365\t007012160", "", "ok", doneLine}));
 }
 
 TEST_F(Playback, AnEmptyFilePlaysNothing)

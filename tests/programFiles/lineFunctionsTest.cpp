@@ -1,0 +1,291 @@
+// The program-file line functions on real files: fixtures written byte by
+// byte, results and the exact error text, the bytes on disk after each change,
+// and the failure paths of the rewrite.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "utils.h"
+
+namespace {
+
+using harness::fileExists;
+using harness::readFile;
+using harness::TempDir;
+using harness::writeFile;
+
+const std::string readingError = "Error opening file for reading.\n";
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;  // top to bottom
+};
+
+// Names the case in failure messages in place of its raw bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+std::string numberedLines(int count, const std::string& lineEnd)
+{
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) bytes += "line " + std::to_string(i) + lineEnd;
+    return bytes;
+}
+
+std::vector<std::string> numberedLineTexts(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+std::vector<ReadCase> readCases()
+{
+    const std::string longLine(70000, 'x');  // longer than one read piece
+    return {
+        {"empty file", "", {}},
+        {"one line without a line end", "a", {"a"}},
+        {"one line with CR LF", "a\r\n", {"a"}},
+        {"last line without a line end", "a\r\nb", {"a", "b"}},
+        {"empty last line", "a\r\n\r\n", {"a", ""}},
+        {"only a line end", "\r\n", {""}},
+        {"only an LF", "\n", {""}},
+        {"CR LF line ends", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        {"LF line ends", "a\nb\nc\n", {"a", "b", "c"}},
+        {"empty lines in the middle", "x\n\r\n\ny", {"x", "", "", "y"}},
+        {"CR inside a line stays", "a\rb\r\nc", {"a\rb", "c"}},
+        {"CR at the very end stays", "a\nb\r", {"a", "b\r"}},
+        {"only one CR belongs to the line end", "a\r\r\n", {"a\r"}},
+        {"bytes above 127 pass unchanged", "\xe9t\xe9\r\n\xff\n", {"\xe9t\xe9", "\xff"}},
+        {"a line longer than a read piece", "a\r\n" + longLine + "\r\nb", {"a", longLine, "b"}},
+        {"many CR LF lines", numberedLines(12000, "\r\n"), numberedLineTexts(12000)},
+        {"many LF lines", numberedLines(12000, "\n"), numberedLineTexts(12000)},
+    };
+}
+
+class ReadingTest : public testing::TestWithParam<ReadCase> {
+protected:
+    TempDir dir;
+    std::string path = dir.path() + "/program.txt";
+};
+
+TEST_P(ReadingTest, CountsAndReadsEveryLineFromTheEnd)
+{
+    const ReadCase& c = GetParam();
+    writeFile(path, c.bytes);
+    const int n = static_cast<int>(c.lines.size());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(countLinesInFile(path), n);
+    for (int i = 1; i <= n; ++i) {
+        const std::string line = readLine(path, n - i);
+        if (line != c.lines[i - 1]) {
+            ADD_FAILURE() << "line " << i << " of " << n << " read as \"" << line.substr(0, 40) << "\"";
+            break;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_P(ReadingTest, IndexOutsideTheFileGivesEmptyStringSilently)
+{
+    const ReadCase& c = GetParam();
+    writeFile(path, c.bytes);
+    const int n = static_cast<int>(c.lines.size());
+
+    testing::internal::CaptureStderr();
+    for (int lineFromEnd : {-1, -2, n, n + 1, INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - n})
+        EXPECT_EQ(readLine(path, lineFromEnd), "") << "lineFromEnd " << lineFromEnd;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadingTest, testing::ValuesIn(readCases()),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name)) name += isalnum(c) ? c : '_';
+                             return name;
+                         });
+
+struct RemoveCase {
+    std::string before;
+    std::string after;
+};
+
+TEST(RemoveLastLine, RewritesTheKeptLinesWithCrLf)
+{
+    const RemoveCase cases[] = {
+        {"", ""},
+        {"a", ""},
+        {"a\r\n", ""},
+        {"a\r\nb", "a\r\n"},
+        {"a\nb\n", "a\r\n"},
+        {"a\r\nb\r\nc\r\n", "a\r\nb\r\n"},
+        {"a\n\nb", "a\r\n\r\n"},
+        {"a\rb\nc", "a\rb\r\n"},
+        {"a\r\r\nb\r\n", "a\r\r\n"},
+        {"\n\n", "\r\n"},
+        {numberedLines(9000, "\n") + "last", numberedLines(9000, "\r\n")},
+    };
+    TempDir dir;
+    const std::string path = dir.path() + "/program.txt";
+    for (const RemoveCase& c : cases) {
+        writeFile(path, c.before);
+        testing::internal::CaptureStderr();
+        removeLastLine(path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(readFile(path), c.after) << "before: \"" << c.before.substr(0, 40) << "\"";
+        EXPECT_FALSE(fileExists(path + ".tmp"));
+    }
+}
+
+TEST(AppendLine, AddsTheLineAndCrLfWithoutTouchingWhatIsThere)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "/program.txt";
+
+    testing::internal::CaptureStderr();
+    appendLine(path, "372 045 007 160");
+    EXPECT_EQ(readFile(path), "372 045 007 160\r\n");
+    appendLine(path, "");
+    EXPECT_EQ(readFile(path), "372 045 007 160\r\n\r\n");
+    EXPECT_EQ(countLinesInFile(path), 2);
+
+    // A last line without a line end is continued, not ended first.
+    writeFile(path, "a\nb");
+    appendLine(path, "c");
+    EXPECT_EQ(readFile(path), "a\nbc\r\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(LineFunctions, EachCallSeesTheLastOnesEffect)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "/program.txt";
+    writeFile(path, "360 000 000 160\n361 001 001 161\n");
+
+    appendLine(path, "1000 999 999 999");
+    EXPECT_EQ(countLinesInFile(path), 3);
+    EXPECT_EQ(readLine(path, 0), "1000 999 999 999");
+    EXPECT_EQ(readLine(path, 2), "360 000 000 160");
+
+    removeLastLine(path);
+    EXPECT_EQ(readFile(path), "360 000 000 160\r\n361 001 001 161\r\n");
+    EXPECT_EQ(readLine(path, 0), "361 001 001 161");
+
+    // A change made by another program shows at the next call.
+    writeFile(path, "changed\r\n");
+    EXPECT_EQ(countLinesInFile(path), 1);
+    EXPECT_EQ(readLine(path, 0), "changed");
+}
+
+TEST(LineFunctions, UnopenableFilesAreReportedAndNothingIsCreated)
+{
+    TempDir dir;
+    for (const std::string& path : {dir.path() + "/missing.txt", dir.path() + "/no-folder/missing.txt"}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(countLinesInFile(path), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), readingError);
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(readLine(path, 0), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), readingError);
+
+        testing::internal::CaptureStderr();
+        removeLastLine(path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), readingError);
+        EXPECT_FALSE(fileExists(path));
+        EXPECT_FALSE(fileExists(path + ".tmp"));
+    }
+
+    // A missing file in an existing folder is created by appending; a
+    // missing folder is not.
+    const std::string inMissingFolder = dir.path() + "/no-folder/program.txt";
+    testing::internal::CaptureStderr();
+    appendLine(inMissingFolder, "360 000 000 160");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for appending.\n");
+    EXPECT_FALSE(fileExists(dir.path() + "/no-folder"));
+
+    testing::internal::CaptureStderr();
+    appendLine("", "360 000 000 160");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for appending.\n");
+}
+
+TEST(AppendLine, AFailedWriteIsReported)
+{
+    // Every write to this device fails as on a full disk.
+    testing::internal::CaptureStderr();
+    appendLine("/dev/full", "360 000 000 160");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error appending to file; the line may be missing or incomplete.\n");
+}
+
+// Runs in a child process of a death test, so the limit binds nothing else.
+void removeLastLineWithinFileSizeLimit(const std::string& path, rlim_t maxBytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    const rlimit limit{maxBytes, maxBytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    removeLastLine(path);
+    std::exit(0);
+}
+
+class RewriteFailureTest : public testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.path() + "/program.txt";
+    const std::string original = numberedLines(20, "\r\n") + "361 001 001 161\n362 002 002 162";
+
+    void SetUp() override { writeFile(path, original); }
+
+    void expectOriginalWhole()
+    {
+        EXPECT_EQ(readFile(path), original);
+        EXPECT_FALSE(fileExists(path + ".tmp"));
+    }
+};
+
+TEST_F(RewriteFailureTest, NewFileThatCannotBeCreatedLeavesTheFileWhole)
+{
+    // A folder in the new file's place: as root, permission bits would not stop the write.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    removeLastLine(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for writing.\n");
+    EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(RewriteFailureTest, FailedWriteLeavesTheFileWholeAndNoNewFile)
+{
+    // A file size limit below the kept lines makes the write fail as on a full
+    // disk; it leaves room for the error line, which the death test keeps in a file.
+    EXPECT_EXIT(removeLastLineWithinFileSizeLimit(path, 100), testing::ExitedWithCode(0),
+                "^Error writing file; it was left unchanged\\.\n$");
+    expectOriginalWhole();
+}
+
+TEST_F(RewriteFailureTest, FailedReplaceLeavesTheTargetAndNoNewFile)
+{
+    // A folder by the file's name reads as empty but cannot be replaced by a file.
+    const std::string folder = dir.path() + "/folder.txt";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    writeFile(folder + "/inside", "kept");
+    testing::internal::CaptureStderr();
+    removeLastLine(folder);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error replacing file; it was left unchanged.\n");
+    EXPECT_EQ(readFile(folder + "/inside"), "kept");
+    EXPECT_FALSE(fileExists(folder + ".tmp"));
+    expectOriginalWhole();
+}
+
+}  // namespace
