@@ -8,21 +8,7 @@
 // COMMTIMEOUTS rules.
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-// The serial calls live in kernel32; leaving out GDI and USER keeps their
-// Rectangle, CloseWindow, ShowCursor and DrawText from clashing with raylib's.
-#ifndef NOGDI
-#define NOGDI
-#endif
-#ifndef NOUSER
-#define NOUSER
-#endif
-#include <windows.h>
+#include "platform/windowsApi.h"
 #else
 
 #include <cstdint>
