@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include <cstdio>
-
 #include "harness.h"
+#include "screenPlaces.h"
 
 namespace {
 
@@ -13,14 +12,7 @@ using harness::AppSession;
 
 std::string xwininfo(const std::string& display)
 {
-    std::string output;
-    const std::string command = "DISPLAY=" + display + " xwininfo -name Halvex 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
+    return harness::commandOutput("DISPLAY=" + display + " xwininfo -name Halvex 2>/dev/null");
 }
 
 TEST(AppLifecycle, StartsFullScreenOnItsPortAndEndsOnEscape)
@@ -45,24 +37,24 @@ TEST(AppLifecycle, StartsFullScreenOnItsPortAndEndsOnEscape)
 
     ASSERT_TRUE(session.quit());
     EXPECT_EQ(session.app->exitCode(), 0);
-    EXPECT_EQ(session.app->standardError(), "");
-    EXPECT_TRUE(session.app->programLines().empty());
+    EXPECT_EQ(session.errors(), "");
+    EXPECT_TRUE(session.printedLines().empty());
 }
 
 TEST(AppLifecycle, RunsOnWithOneErrorLineWhenNoDeviceIsBehindThePortName)
 {
     AppSession session(AppSession::Port::NoDevice);
     ASSERT_TRUE(session.start());
-    EXPECT_EQ(session.app->standardError(), "Error: Unable to open the port ./arm-port\n");
+    EXPECT_EQ(session.errors(), "Error: Unable to open the port ./arm-port\n");
 
     // The window still takes input: Pole reports the failed write and read
     // and prints an empty reply.
-    session.op.click(160, 50);
-    EXPECT_TRUE(harness::waitUntil([&] { return !session.app->programLines().empty(); }, 5000));
-    EXPECT_EQ(session.app->programLines(), std::vector<std::string>{"Received data: "});
-    EXPECT_EQ(session.app->standardError(), "Error: Unable to open the port ./arm-port\n"
-                                            "Error: Failed to write to serial port\n"
-                                            "Error: Failed to read from serial port\n");
+    session.op.click(harness::spots::pole);
+    EXPECT_TRUE(harness::waitUntil([&] { return !session.printedLines().empty(); }, 5000));
+    EXPECT_EQ(session.printedLines(), std::vector<std::string>{"Received data: "});
+    EXPECT_EQ(session.errors(), "Error: Unable to open the port ./arm-port\n"
+                                "Error: Failed to write to serial port\n"
+                                "Error: Failed to read from serial port\n");
 
     ASSERT_TRUE(session.quit());
     EXPECT_EQ(session.app->exitCode(), 0);

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "operatorSession.h"
+#include "harness.h"
+#include "screenPlaces.h"
 
 namespace {
+
+using harness::AppSession;
+using harness::Spot;
+namespace spots = harness::spots;
 
 struct Keys {
     Spot where;
@@ -46,11 +51,11 @@ class SendTest : public ::testing::TestWithParam<SendCase> {};
 
 TEST_P(SendTest, WritesTheTypedPoseAsOneCommandAndPrintsNothing)
 {
-    OperatorSession session;
-    ASSERT_TRUE(session.ready()) << session.errors();
+    AppSession session;
+    ASSERT_TRUE(session.start()) << session.errors();
 
-    for (const Keys& keys : GetParam().input) session.keysAt(keys.where, keys.keys);
-    session.clickOn(spots::send);
+    for (const Keys& keys : GetParam().input) session.op.keysAt(keys.where, keys.keys);
+    session.op.click(spots::send);
 
     EXPECT_EQ(session.received(), GetParam().command);
     EXPECT_EQ(session.printedLines(), std::vector<std::string>{});
@@ -71,12 +76,12 @@ class FixedPoseTest : public ::testing::TestWithParam<FixedPose> {};
 
 TEST_P(FixedPoseTest, WritesItsLiteralAndPrintsTheReply)
 {
-    OperatorSession session;
-    ASSERT_TRUE(session.ready()) << session.errors();
+    AppSession session;
+    ASSERT_TRUE(session.start()) << session.errors();
     // The typed pose plays no part in a fixed pose.
-    session.keysAt(spots::baseBox, "5");
+    session.op.keysAt(spots::baseBox, "5");
 
-    session.clickOn(GetParam().button);
+    session.op.click(GetParam().button);
     ASSERT_EQ(session.arm.receive(GetParam().command.size(), 3000), GetParam().command);
     session.arm.send("ack");
 
@@ -92,31 +97,31 @@ INSTANTIATE_TEST_SUITE_P(Buttons, FixedPoseTest,
 
 TEST(FixedPoseReply, LongerThanTwelveBytesIsSplitAcrossReads)
 {
-    OperatorSession session;
-    ASSERT_TRUE(session.ready()) << session.errors();
+    AppSession session;
+    ASSERT_TRUE(session.start()) << session.errors();
 
-    session.clickOn(spots::pole);
+    session.op.click(spots::pole);
     ASSERT_EQ(session.arm.receive(12, 3000), "360097090160");
     session.arm.send("0123456789ABCDEF");
     ASSERT_TRUE(session.printed("Received data: 0123456789AB", 5000)) << session.errors();
 
     // The rest waits in the port for the next read, with no new reply.
-    session.clickOn(spots::zero);
+    session.op.click(spots::zero);
     ASSERT_EQ(session.arm.receive(12, 3000), "360000000160");
     EXPECT_TRUE(session.printed("Received data: CDEF", 5000)) << session.errors();
 }
 
 TEST(FixedPoseReply, SilentControllerGivesAnEmptyReplyAndTheWindowWorksOn)
 {
-    OperatorSession session;
-    ASSERT_TRUE(session.ready()) << session.errors();
+    AppSession session;
+    ASSERT_TRUE(session.start()) << session.errors();
 
-    session.clickOn(spots::zero);
+    session.op.click(spots::zero);
     ASSERT_EQ(session.arm.receive(12, 3000), "360000000160");
     EXPECT_TRUE(session.printed("Received data: ", 5000)) << session.errors();
 
-    session.keysAt(spots::elbowBox, "45");
-    session.clickOn(spots::send);
+    session.op.keysAt(spots::elbowBox, "45");
+    session.op.click(spots::send);
     EXPECT_EQ(session.received(), "360000045160");
     EXPECT_EQ(session.printedLines(), std::vector<std::string>{"Received data: "});
 }

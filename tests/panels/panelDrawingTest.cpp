@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "operatorSession.h"
+#include "harness.h"
+#include "screenPlaces.h"
 
 namespace {
 
+using harness::AppSession;
 using harness::Pixel;
+namespace spots = harness::spots;
 
 const Pixel background{80, 80, 80};
 const Pixel black{0, 0, 0};
@@ -50,8 +53,8 @@ void expectPixels(const harness::Screenshot& shot, const std::vector<Probe>& pro
 // 100 long; at 160 each jaw is 20 degrees from straight up.
 TEST(PanelDrawing, StartScreen)
 {
-    OperatorSession session;
-    ASSERT_TRUE(session.ready()) << session.errors();
+    AppSession session;
+    ASSERT_TRUE(session.start()) << session.errors();
 
     expectPixels(session.screenshot(),
                  {
@@ -102,14 +105,14 @@ TEST(PanelDrawing, StartScreen)
 
 TEST(PanelDrawing, TypedPoseAndTheGrippersDrawingFloor)
 {
-    OperatorSession session;
-    ASSERT_TRUE(session.ready()) << session.errors();
+    AppSession session;
+    ASSERT_TRUE(session.start()) << session.errors();
 
-    session.keysAt(spots::baseBox, "90");
-    session.keysAt(spots::shoulderBox, "90");
-    session.keysAt(spots::elbowBox, "90");
-    session.keysAt(spots::gripperBox, "\b\b\b89");
-    session.keysAt(spots::nowhere, "");
+    session.op.keysAt(spots::baseBox, "90");
+    session.op.keysAt(spots::shoulderBox, "90");
+    session.op.keysAt(spots::elbowBox, "90");
+    session.op.keysAt(spots::gripperBox, "\b\b\b89");
+    session.op.keysAt(spots::nowhere, "");
 
     expectPixels(session.screenshot(),
                  {
@@ -139,7 +142,7 @@ TEST(PanelDrawing, TypedPoseAndTheGrippersDrawingFloor)
                  "panels-typed-pose.png");
 
     // The drawing's floor stays in the drawing: the arm gets 89.
-    session.clickOn(spots::send);
+    session.op.click(spots::send);
     EXPECT_EQ(session.received(), "450090090089");
 }
 

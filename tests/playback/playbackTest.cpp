@@ -7,10 +7,12 @@
 #include <future>
 
 #include "harness.h"
+#include "screenPlaces.h"
 
 namespace {
 
 using harness::AppSession;
+namespace spots = harness::spots;
 using Lines = std::vector<std::string>;
 
 const std::string doneLine = "'done' received from serial device!";
@@ -31,12 +33,11 @@ protected:
     void loadAndPlay(const std::string& name, const std::string& fileBytes)
     {
         harness::writeFile(session.programFile(name), fileBytes);
-        session.op.moveTo(1160, 50);  // the name box
-        session.op.type(name);
-        session.op.click(1105, 116);  // Load
+        session.op.keysAt(spots::nameBox, name);
+        session.op.click(spots::load);
         // The controller must be listening while the button is still going up:
         // the program sends the first line in the frame the button goes down.
-        playClick = std::async(std::launch::async, [this] { session.op.click(990, 50); });
+        playClick = std::async(std::launch::async, [this] { session.op.click(spots::play); });
     }
 
     // The controller takes one command and answers at once with the first
@@ -59,8 +60,8 @@ protected:
 
     Lines outputOnceDone(size_t count)
     {
-        harness::waitUntil([&] { return session.app->programLines().size() >= count; }, 5000);
-        return session.app->programLines();
+        harness::waitUntil([&] { return session.printedLines().size() >= count; }, 5000);
+        return session.printedLines();
     }
 
     AppSession session;
@@ -79,7 +80,7 @@ TEST_F(Playback, SendsEachLineOnlyAfterTheControllerSaidDoneToTheOneBefore)
     EXPECT_EQ(outputOnceDone(8), (Lines{"lineRead = 360097090160", "", "ok", doneLine,
                                         "lineRead = 365007012160", "", "ok", doneLine}));
     expectSilence(300);
-    EXPECT_EQ(session.app->standardError(), "");
+    EXPECT_EQ(session.errors(), "");
 }
 
 TEST_F(Playback, RemovesEverySpaceAndSkipsLinesThatHaveNothingElse)
@@ -97,8 +98,8 @@ TEST_F(Playback, AnEmptyFilePlaysNothing)
 {
     loadAndPlay("empty", "");
     expectSilence(800);
-    EXPECT_TRUE(session.app->programLines().empty());
-    EXPECT_EQ(session.app->standardError(), "");
+    EXPECT_TRUE(session.printedLines().empty());
+    EXPECT_EQ(session.errors(), "");
 }
 
 TEST_F(Playback, RecognisesOnlyALowerCaseDoneThatComesAfterTheFirstRead)
@@ -128,11 +129,11 @@ TEST_F(Playback, RecognisesOnlyALowerCaseDoneThatComesAfterTheFirstRead)
 
 TEST_F(Playback, WithNoProgramLoadedReportsOnceAndSendsNothing)
 {
-    session.op.click(990, 50);  // Play
-    EXPECT_TRUE(harness::waitUntil([&] { return !session.app->standardError().empty(); }, 5000));
+    session.op.click(spots::play);
+    EXPECT_TRUE(harness::waitUntil([&] { return !session.errors().empty(); }, 5000));
     expectSilence(500);
-    EXPECT_EQ(session.app->standardError(), "Error opening file for reading.\n");
-    EXPECT_TRUE(session.app->programLines().empty());
+    EXPECT_EQ(session.errors(), "Error opening file for reading.\n");
+    EXPECT_TRUE(session.printedLines().empty());
 }
 
 TEST_F(Playback, AControllerThatNeverSaysDoneStopsThePlaybackAfterItsTimeLimit)
@@ -142,14 +143,13 @@ TEST_F(Playback, AControllerThatNeverSaysDoneStopsThePlaybackAfterItsTimeLimit)
 
     // The rest of the program is not sent: the arm's state is unknown.
     expectSilence(25000);
-    EXPECT_TRUE(harness::waitUntil([&] { return !session.app->standardError().empty(); }, 10000));
+    EXPECT_TRUE(harness::waitUntil([&] { return !session.errors().empty(); }, 10000));
     expectSilence(1000);
-    EXPECT_EQ(session.app->standardError(),
-              "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
-    EXPECT_EQ(session.app->programLines(), (Lines{"lineRead = 360097090160", "", "ok"}));
+    EXPECT_EQ(session.errors(), "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
+    EXPECT_EQ(session.printedLines(), (Lines{"lineRead = 360097090160", "", "ok"}));
 
     // The window works again.
-    session.op.click(160, 50);  // Pole
+    session.op.click(spots::pole);
     EXPECT_EQ(session.arm.receive(12, 5000), "360097090160");
 }
 
@@ -162,18 +162,21 @@ TEST_F(PlaybackWithoutPort, EndsAtTheFirstFailedReadAndGivesTheWindowBack)
 {
     loadAndPlay("noport", "360 097 090 160\r\n365 007 012 160\r\n");
     EXPECT_TRUE(harness::waitUntil(
-        [&] { return session.app->standardError().find("playback stopped") != std::string::npos; }, 5000));
-    EXPECT_EQ(session.app->standardError(),
+        [&] { return session.errors().find("playback stopped") != std::string::npos; }, 5000));
+    EXPECT_EQ(session.errors(),
               "Error: Unable to open the port ./arm-port\n"
               "Error: Failed to write to serial port\n"
               "Error: Failed to read from serial port\n"
               "Error: Failed to read from serial port\n"
               "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
-    EXPECT_EQ(session.app->programLines(), (Lines{"lineRead = 360097090160", "", ""}));
+    EXPECT_EQ(session.printedLines(), (Lines{"lineRead = 360097090160", "", ""}));
 
-    session.op.click(160, 50);  // Pole
-    EXPECT_TRUE(harness::waitUntil([&] { return session.app->programLines().size() == 4; }, 5000));
-    EXPECT_EQ(session.app->programLines().back(), "Received data: ");
+    // Playback failed within the frame of the press, so the Play click may
+    // still hold the button down: a click made now would not count.
+    playClick.wait();
+    session.op.click(spots::pole);
+    EXPECT_TRUE(harness::waitUntil([&] { return session.printedLines().size() == 4; }, 5000));
+    EXPECT_EQ(session.printedLines().back(), "Received data: ");
 }
 
 }  // namespace

@@ -3,16 +3,15 @@
 // listing read back from the screen.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <dirent.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "screenPlaces.h"
 
 namespace {
 
@@ -20,25 +19,7 @@ using harness::fileExists;
 using harness::readFile;
 using harness::waitUntil;
 using harness::writeFile;
-
-struct Spot {
-    int x, y;
-};
-
-// The middle of each box and button, and a spot over no box.
-namespace spots {
-constexpr Spot nameBox{1166, 50};
-constexpr Spot play{992, 50};
-constexpr Spot load{1109, 116};
-constexpr Spot save{1216, 116};
-constexpr Spot remove{1125, 160};
-constexpr Spot add{1224, 160};
-constexpr Spot baseBox{951, 490};
-constexpr Spot shoulderBox{978, 406};
-constexpr Spot elbowBox{978, 346};
-constexpr Spot gripperBox{978, 273};
-constexpr Spot nowhere{600, 300};
-}  // namespace spots
+namespace spots = harness::spots;
 
 // The listing: rows 24 pixels high from x 1063, the bottom row first.
 constexpr int listingRowY[9] = {402, 378, 354, 330, 306, 282, 258, 234, 210};
@@ -105,49 +86,13 @@ std::string linesOfEights(int count)
     return bytes;
 }
 
-// One run of the program, its working folder beside the Programs folder,
-// the arm's controller on its port and the window focused.
+// One run of the program with the arm's controller on its port and the
+// window focused.
 class ProgramPanelTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        mkdir(runDir().c_str(), 0755);
-        mkdir(programsDir().c_str(), 0755);
-        arm.linkAt(runDir() + "/arm-port");
-        app = std::make_unique<harness::ProgramRun>(HALVEX_TEST_PROGRAM, runDir(), display.name());
-        ASSERT_TRUE(op.focusProgramWindow()) << app->standardError();
-    }
+    void SetUp() override { ASSERT_TRUE(session.start()) << session.errors(); }
 
-    void TearDown() override
-    {
-        op.pressKey("Escape");
-        EXPECT_TRUE(app->waitForExit(10000));
-    }
-
-    std::string runDir() const { return dir.path() + "/run"; }
-    std::string programsDir() const { return dir.path() + "/Programs"; }
-    std::string programFile(const std::string& name) const { return programsDir() + "/" + name + ".txt"; }
-
-    // Keys typed with the pointer resting on where; each '\b' is a press of
-    // Backspace, everything else is typed as text.
-    void keysAt(Spot where, const std::string& keys) const
-    {
-        op.moveTo(where.x, where.y);
-        std::string text;
-        for (char key : keys) {
-            if (key != '\b') {
-                text += key;
-                continue;
-            }
-            if (!text.empty()) op.type(text);
-            text.clear();
-            op.pressKey("BackSpace");
-        }
-        if (!text.empty()) op.type(text);
-    }
-
-    void clickOn(Spot where) const { op.click(where.x, where.y); }
-    void press(const std::string& key) const { op.pressKey(key); }
+    void TearDown() override { EXPECT_TRUE(session.quit()); }
 
     // Waits until the file holds exactly bytes.
     bool fileHolds(const std::string& path, const std::string& bytes) const
@@ -157,7 +102,7 @@ protected:
 
     std::vector<int> listing() const
     {
-        const harness::Screenshot shot = harness::Screenshot::take(display.name());
+        const harness::Screenshot shot = session.screenshot();
         std::vector<int> rows;
         for (int row = 0; row < 9; ++row) rows.push_back(glyphsInRow(shot, row));
         return rows;
@@ -167,7 +112,7 @@ protected:
     // leftmost column, the top row and the bottom row.
     std::vector<int> listingInk() const
     {
-        const harness::Screenshot shot = harness::Screenshot::take(display.name());
+        const harness::Screenshot shot = session.screenshot();
         std::vector<int> ink{shot.width(), shot.height(), -1};
         for (int y = 190; y < 428; ++y)
             for (int x = 1058; x < shot.width(); ++x)
@@ -185,7 +130,7 @@ protected:
 
     bool nameBoxEmpty() const
     {
-        const harness::Screenshot shot = harness::Screenshot::take(display.name());
+        const harness::Screenshot shot = session.screenshot();
         // Inside the grey face, clear of the black border.
         for (int y = 35; y < 65; ++y)
             for (int x = 1065; x < 1268; ++x)
@@ -193,65 +138,59 @@ protected:
         return true;
     }
 
-    std::string errors() const { return app->standardError(); }
-
-    harness::TempDir dir;
-    harness::FakeController arm;
-    harness::VirtualDisplay display;
-    harness::Operator op{display.name()};
-    std::unique_ptr<harness::ProgramRun> app;
+    harness::AppSession session;
 };
 
 TEST_F(ProgramPanelTest, AddRecordsTheTypedPoseAndRemoveDropsTheLastLine)
 {
-    keysAt(spots::nameBox, "pose");
-    clickOn(spots::load);
+    session.op.keysAt(spots::nameBox, "pose");
+    session.op.click(spots::load);
     // The start pose: empty boxes read as 0, the gripper box holds 160.
-    clickOn(spots::add);
-    const std::string path = programFile("pose");
+    session.op.click(spots::add);
+    const std::string path = session.programFile("pose");
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n"));
 
-    keysAt(spots::baseBox, "12");
-    keysAt(spots::shoulderBox, "45");
-    keysAt(spots::elbowBox, "7");
-    clickOn(spots::add);
+    session.op.keysAt(spots::baseBox, "12");
+    session.op.keysAt(spots::shoulderBox, "45");
+    session.op.keysAt(spots::elbowBox, "7");
+    session.op.click(spots::add);
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n372 045 007 160\r\n"));
 
     // A base of 640 or more gives a four-digit first field.
-    keysAt(spots::baseBox, "\b\b640");
-    keysAt(spots::gripperBox, "\b\b\b5");
-    clickOn(spots::add);
+    session.op.keysAt(spots::baseBox, "\b\b640");
+    session.op.keysAt(spots::gripperBox, "\b\b\b5");
+    session.op.click(spots::add);
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n372 045 007 160\r\n1000 045 007 005\r\n"));
 
-    clickOn(spots::remove);
+    session.op.click(spots::remove);
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n372 045 007 160\r\n"));
 
     // Play hands the file to playback, which sends its lines without spaces.
-    clickOn(spots::play);
+    session.op.click(spots::play);
     for (const std::string command : {"360000000160", "372045007160"}) {
-        EXPECT_EQ(arm.receive(12, reactionMs), command);
+        EXPECT_EQ(session.arm.receive(12, reactionMs), command);
         // The first answer to a line is read apart from the wait for "done".
-        arm.send("moving");
+        session.arm.send("moving");
         harness::sleepMs(300);
-        arm.send("done");
+        session.arm.send("done");
     }
 
-    clickOn(spots::remove);
-    clickOn(spots::remove);
+    session.op.click(spots::remove);
+    session.op.click(spots::remove);
     EXPECT_TRUE(fileHolds(path, ""));
 
     // Until the first Add created the file, the listing could not read it;
     // nothing else went wrong.
-    const std::string reported = errors();
+    const std::string reported = session.errors();
     EXPECT_EQ(occurrences(reported, readingError) * readingError.size(), reported.size()) << reported;
 }
 
 TEST_F(ProgramPanelTest, ListingShowsTheFileOnDiskAndScrolls)
 {
-    const std::string path = programFile("eights");
+    const std::string path = session.programFile("eights");
     writeFile(path, linesOfEights(12));
-    keysAt(spots::nameBox, "eights");
-    clickOn(spots::load);
+    session.op.keysAt(spots::nameBox, "eights");
+    session.op.click(spots::load);
     // The file's last line at the bottom, older ones above it.
     expectListing({12, 11, 10, 9, 8, 7, 6, 5, 4});
     // Text from x 1063, the top row at y 210 and the bottom one at 402, at a
@@ -262,76 +201,80 @@ TEST_F(ProgramPanelTest, ListingShowsTheFileOnDiskAndScrolls)
     writeFile(path, linesOfEights(13));
     expectListing({13, 12, 11, 10, 9, 8, 7, 6, 5});
 
-    press("Up");
+    session.op.pressKey("Up");
     expectListing({12, 11, 10, 9, 8, 7, 6, 5, 4});
-    press("Down");
-    press("Down");
-    press("Down");
+    session.op.pressKey("Down");
+    session.op.pressKey("Down");
+    session.op.pressKey("Down");
     expectListing({0, 0, 13, 12, 11, 10, 9, 8, 7});
 
     // Save unloads the program and empties the name box; the file stays.
-    clickOn(spots::save);
+    session.op.click(spots::save);
     expectListing({0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(nameBoxEmpty());
     EXPECT_EQ(readFile(path), linesOfEights(13));
 
     // The scroll position carries over to the next program.
-    writeFile(programFile("short"), linesOfEights(3));
-    keysAt(spots::nameBox, "short");
-    clickOn(spots::load);
+    writeFile(session.programFile("short"), linesOfEights(3));
+    session.op.keysAt(spots::nameBox, "short");
+    session.op.click(spots::load);
     expectListing({0, 0, 3, 2, 1, 0, 0, 0, 0});
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(session.errors(), "");
 }
 
 TEST_F(ProgramPanelTest, AddAndRemoveWithoutAProgramReportAndCreateNothing)
 {
-    clickOn(spots::add);
-    EXPECT_TRUE(waitUntil([&] { return errors() == appendingError; }, reactionMs)) << errors();
-    clickOn(spots::remove);
-    EXPECT_TRUE(waitUntil([&] { return errors() == appendingError + readingError; }, reactionMs)) << errors();
+    session.op.click(spots::add);
+    EXPECT_TRUE(waitUntil([&] { return session.errors() == appendingError; }, reactionMs)) << session.errors();
+    session.op.click(spots::remove);
+    EXPECT_TRUE(waitUntil([&] { return session.errors() == appendingError + readingError; }, reactionMs))
+        << session.errors();
 
     // After Save the panel is back to no program loaded.
-    const std::string path = programFile("kept");
+    const std::string path = session.programFile("kept");
     writeFile(path, "");
-    keysAt(spots::nameBox, "kept");
-    clickOn(spots::load);
-    clickOn(spots::add);
+    session.op.keysAt(spots::nameBox, "kept");
+    session.op.click(spots::load);
+    session.op.click(spots::add);
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n"));
-    clickOn(spots::save);
-    clickOn(spots::add);
-    EXPECT_TRUE(waitUntil([&] { return errors() == appendingError + readingError + appendingError; }, reactionMs))
-        << errors();
+    session.op.click(spots::save);
+    session.op.click(spots::add);
+    EXPECT_TRUE(waitUntil(
+        [&] { return session.errors() == appendingError + readingError + appendingError; }, reactionMs))
+        << session.errors();
 
     EXPECT_EQ(readFile(path), "360 000 000 160\r\n");
-    EXPECT_EQ(folderEntries(programsDir()), std::vector<std::string>{"kept.txt"});
-    EXPECT_EQ(folderEntries(runDir()), std::vector<std::string>{"arm-port"});
+    EXPECT_EQ(folderEntries(session.programsDir()), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(folderEntries(session.runDir()), std::vector<std::string>{"arm-port"});
 }
 
 TEST_F(ProgramPanelTest, NameBoxTakesNineCharactersAndRefusesPathSeparators)
 {
     // Typed while the pointer is elsewhere, the letters reach no box.
-    keysAt(spots::nowhere, "zz");
-    keysAt(spots::nameBox, "abcdefghijk");
-    clickOn(spots::load);
-    clickOn(spots::add);
-    const std::string path = programFile("abcdefghi");
+    session.op.keysAt(spots::nowhere, "zz");
+    session.op.keysAt(spots::nameBox, "abcdefghijk");
+    session.op.click(spots::load);
+    session.op.click(spots::add);
+    const std::string path = session.programFile("abcdefghi");
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n"));
 
     // A name with a separator leaves the loaded program as it was.
-    keysAt(spots::nameBox, std::string(9, '\b') + "x/y");
-    clickOn(spots::load);
-    EXPECT_TRUE(waitUntil([&] { return occurrences(errors(), nameError) == 1; }, reactionMs)) << errors();
-    clickOn(spots::add);
+    session.op.keysAt(spots::nameBox, std::string(9, '\b') + "x/y");
+    session.op.click(spots::load);
+    EXPECT_TRUE(waitUntil([&] { return occurrences(session.errors(), nameError) == 1; }, reactionMs))
+        << session.errors();
+    session.op.click(spots::add);
     ASSERT_TRUE(fileHolds(path, "360 000 000 160\r\n360 000 000 160\r\n"));
 
-    keysAt(spots::nameBox, "\b\b\b..\\y");
-    clickOn(spots::load);
-    EXPECT_TRUE(waitUntil([&] { return occurrences(errors(), nameError) == 2; }, reactionMs)) << errors();
-    clickOn(spots::remove);
+    session.op.keysAt(spots::nameBox, "\b\b\b..\\y");
+    session.op.click(spots::load);
+    EXPECT_TRUE(waitUntil([&] { return occurrences(session.errors(), nameError) == 2; }, reactionMs))
+        << session.errors();
+    session.op.click(spots::remove);
     EXPECT_TRUE(fileHolds(path, "360 000 000 160\r\n"));
 
-    EXPECT_EQ(folderEntries(programsDir()), std::vector<std::string>{"abcdefghi.txt"});
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"Programs", "run"}));
+    EXPECT_EQ(folderEntries(session.programsDir()), std::vector<std::string>{"abcdefghi.txt"});
+    EXPECT_EQ(folderEntries(session.dir.path()), (std::vector<std::string>{"Programs", "run"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -264,6 +265,17 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
+std::string commandOutput(const std::string& shellCommand)
+{
+    std::string output;
+    if (FILE* pipe = popen(shellCommand.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
 std::vector<std::string> ProgramRun::programLines() const
 {
     std::vector<std::string> lines;
@@ -283,14 +295,7 @@ int Operator::run(const std::string& xdotoolArgs) const
 
 std::string Operator::capture(const std::string& xdotoolArgs) const
 {
-    const std::string command = "DISPLAY=" + displayName + " xdotool " + xdotoolArgs + " 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
+    return commandOutput("DISPLAY=" + displayName + " xdotool " + xdotoolArgs + " 2>/dev/null");
 }
 
 bool Operator::focusProgramWindow(int timeoutMs) const
@@ -352,6 +357,22 @@ void Operator::type(const std::string& text) const
     sleepMs(100);
 }
 
+void Operator::keysAt(Spot where, const std::string& keys) const
+{
+    moveTo(where.x, where.y);
+    std::string text;
+    for (char key : keys) {
+        if (key != '\b') {
+            text += key;
+            continue;
+        }
+        if (!text.empty()) type(text);
+        text.clear();
+        pressKey("BackSpace");
+    }
+    if (!text.empty()) type(text);
+}
+
 Screenshot Screenshot::take(const std::string& display, int width, int height)
 {
     Screenshot shot;
@@ -396,17 +417,20 @@ std::string describe(const Pixel& p)
 
 AppSession::AppSession(Port port) : op(display.name())
 {
-    std::filesystem::create_directories(dir.path() + "/run");
+    std::filesystem::create_directories(runDir());
     std::filesystem::create_directories(programsDir());
-    if (port == Port::Controller) arm.linkAt(dir.path() + "/run/arm-port");
+    if (port == Port::Controller) arm.linkAt(runDir() + "/arm-port");
 }
 
-AppSession::~AppSession() = default;
+AppSession::~AppSession()
+{
+    if (app && app->running()) quit();
+}
 
 bool AppSession::start()
 {
     if (!display.running()) return false;
-    app = std::make_unique<ProgramRun>(HALVEX_TEST_PROGRAM, dir.path() + "/run", display.name());
+    app = std::make_unique<ProgramRun>(HALVEX_TEST_PROGRAM, runDir(), display.name());
     return op.focusProgramWindow();
 }
 
@@ -415,5 +439,30 @@ bool AppSession::quit(int timeoutMs)
     op.pressKey("Escape");
     return app && app->waitForExit(timeoutMs);
 }
+
+Screenshot AppSession::screenshot() const
+{
+    sleepMs(150);
+    return Screenshot::take(display.name());
+}
+
+std::string AppSession::received() { return arm.receiveUntilQuiet(500, 5000); }
+
+bool AppSession::printed(const std::string& line, int timeoutMs) const
+{
+    return waitUntil(
+        [&] {
+            const std::vector<std::string> lines = printedLines();
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        },
+        timeoutMs);
+}
+
+std::vector<std::string> AppSession::printedLines() const
+{
+    return app ? app->programLines() : std::vector<std::string>{};
+}
+
+std::string AppSession::errors() const { return app ? app->standardError() : ""; }
 
 }  // namespace harness

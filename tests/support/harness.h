@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "screenPlaces.h"
+
 namespace harness {
 
 // Polls until the condition holds or the time is up; returns the last answer.
@@ -104,6 +106,8 @@ private:
 };
 
 std::vector<std::string> splitLines(const std::string& text);
+// What a shell command writes on standard output.
+std::string commandOutput(const std::string& shellCommand);
 
 // XTEST input through xdotool on the given display.
 class Operator {
@@ -116,8 +120,12 @@ public:
     void moveTo(int x, int y) const;
     // Left button held down for several frames, as raylib samples once a frame.
     void click(int x, int y, int button = 1) const;
+    void click(Spot where) const { click(where.x, where.y); }
     void pressKey(const std::string& keyName) const;
     void type(const std::string& text) const;
+    // Keys typed with the pointer resting on where; each '\b' is a press of
+    // BackSpace, everything else is typed as text.
+    void keysAt(Spot where, const std::string& keys) const;
     int run(const std::string& xdotoolArgs) const;
     std::string capture(const std::string& xdotoolArgs) const;
 
@@ -154,15 +162,29 @@ class AppSession {
 public:
     enum class Port { Controller, NoDevice };
     explicit AppSession(Port port = Port::Controller);
+    // A program still running is ended as the operator does, with Escape;
+    // one that ignores it is killed.
     ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
     // Starts the program and waits until its window has the focus.
     bool start();
     // Escape, then waits for the program to end.
     bool quit(int timeoutMs = 10000);
 
+    std::string runDir() const { return dir.path() + "/run"; }
     std::string programsDir() const { return dir.path() + "/Programs"; }
     std::string programFile(const std::string& name) const { return programsDir() + "/" + name + ".txt"; }
-    Screenshot screenshot() const { return Screenshot::take(display.name()); }
+    // The screen once a few frames have passed, so it shows the last input.
+    Screenshot screenshot() const;
+
+    // Everything the controller receives until the line stays quiet.
+    std::string received();
+    // Waits until the program has printed a line equal to line.
+    bool printed(const std::string& line, int timeoutMs) const;
+    // The program's own lines on standard output.
+    std::vector<std::string> printedLines() const;
+    std::string errors() const;
 
     TempDir dir;
     FakeController arm;

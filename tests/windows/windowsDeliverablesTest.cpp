@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -20,10 +19,12 @@
 #include <vector>
 
 #include "harness.h"
+#include "screenPlaces.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+namespace spots = harness::spots;
 
 struct Deliverable {
     // The Windows port that the built-in name leads to.
@@ -50,17 +51,6 @@ std::string lowerCase(std::string text)
 }
 
 int runQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-std::string commandOutput(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
 
 // Ends every Windows process of the prefix and its wineserver, so that the
 // next program starts a session of its own on its own X server.
@@ -155,25 +145,6 @@ double backgroundShare(const harness::Screenshot& shot)
     return probed ? static_cast<double>(matching) / probed : 0.0;
 }
 
-// Window pixels the operator points at: the middle of each box and button.
-struct Spot {
-    int x, y;
-};
-
-namespace spots {
-constexpr Spot pole{166, 50};
-constexpr Spot zero{447, 50};
-constexpr Spot send{736, 50};
-constexpr Spot play{992, 50};
-constexpr Spot nameBox{1166, 50};
-constexpr Spot load{1109, 116};
-constexpr Spot remove{1125, 160};
-constexpr Spot add{1224, 160};
-constexpr Spot baseBox{951, 490};
-constexpr Spot shoulderBox{978, 406};
-constexpr Spot elbowBox{978, 346};
-}  // namespace spots
-
 // One run of a deliverable under Wine: its own X server, program folders and
 // controller; no device behind either port until the test connects one.
 class WineRun : public ::testing::Test {
@@ -200,15 +171,6 @@ protected:
         ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
         app.emplace(launcher, dir.path() + "/run", display.name());
         ASSERT_TRUE(op.focusProgramWindow(60000)) << "no window; error stream: " << app->standardError();
-    }
-
-    void click(Spot spot) const { op.click(spot.x, spot.y); }
-
-    // Typed with the pointer resting over the spot.
-    void typeAt(Spot spot, const std::string& text) const
-    {
-        op.moveTo(spot.x, spot.y);
-        op.type(text);
     }
 
     Lines printed() const { return withoutCarriageReturns(app->programLines()); }
@@ -255,12 +217,12 @@ TEST_P(WineDeliverable, SetsItsPortTo9600_8N1AndReadsTheArmsReplies)
     EXPECT_EQ(line.c_cflag & PARENB, 0u);
     EXPECT_EQ(line.c_cflag & CSTOPB, 0u);
 
-    click(spots::pole);
+    op.click(spots::pole);
     EXPECT_EQ(arm.receive(12, 5000), "360097090160");
     arm.send("pole-ok");
     ASSERT_TRUE(waitForPrinted(1, 5000));
     // A silent controller holds the window up only for the read's time-out.
-    click(spots::zero);
+    op.click(spots::zero);
     EXPECT_EQ(arm.receive(12, 5000), "360000000160");
     ASSERT_TRUE(waitForPrinted(2, 5000));
     EXPECT_EQ(printed(), (Lines{"Received data: pole-ok", "Received data: "}));
@@ -279,7 +241,7 @@ TEST_P(WineDeliverable, RunsOnWithoutADeviceAfterOneErrorLine)
     EXPECT_EQ(errors(), Lines{openError});
 
     // The window still works: Pole fails on the port and says so.
-    click(spots::pole);
+    op.click(spots::pole);
     ASSERT_TRUE(waitForPrinted(1, 5000));
     EXPECT_EQ(printed(), Lines{"Received data: "});
     EXPECT_EQ(errors(),
@@ -301,20 +263,20 @@ TEST_F(WineSecondPortProgram, RecordsAProgramAndPlaysItToTheArm)
     connectArm(secondPortDeliverable);
     ASSERT_NO_FATAL_FAILURE(start(secondPortDeliverable));
 
-    typeAt(spots::nameBox, "demo");
-    click(spots::load);
-    typeAt(spots::baseBox, "12");
-    typeAt(spots::shoulderBox, "45");
-    typeAt(spots::elbowBox, "7");
-    click(spots::send);
+    op.keysAt(spots::nameBox, "demo");
+    op.click(spots::load);
+    op.keysAt(spots::baseBox, "12");
+    op.keysAt(spots::shoulderBox, "45");
+    op.keysAt(spots::elbowBox, "7");
+    op.click(spots::send);
     EXPECT_EQ(arm.receive(12, 5000), "372045007160");
 
-    click(spots::add);
+    op.click(spots::add);
     EXPECT_TRUE(harness::waitUntil(
         [&] { return harness::readFile(programFile) == "365 010 020 030\n372 045 007 160\r\n"; }, 5000))
         << harness::readFile(programFile);
 
-    click(spots::play);
+    op.click(spots::play);
     for (const std::string command : {"365010020030", "372045007160"}) {
         EXPECT_EQ(arm.receive(command.size(), 5000), command);
         arm.send("ok");
@@ -326,7 +288,7 @@ TEST_F(WineSecondPortProgram, RecordsAProgramAndPlaysItToTheArm)
     EXPECT_EQ(printed(), (Lines{"lineRead = 365010020030", "", "ok", "'done' received from serial device!",
                                 "lineRead = 372045007160", "", "ok", "'done' received from serial device!"}));
 
-    click(spots::remove);
+    op.click(spots::remove);
     EXPECT_TRUE(harness::waitUntil([&] { return harness::readFile(programFile) == "365 010 020 030\r\n"; }, 5000))
         << harness::readFile(programFile);
     EXPECT_EQ(errors(), Lines{});
@@ -341,7 +303,8 @@ TEST(DeliverableFiles, AreConsoleProgramsImportingOnlyWindowsOwnLibraries)
         "opengl32.dll", "advapi32.dll", "ole32.dll", "oleaut32.dll", "comdlg32.dll", "winspool.drv"};
     for (const Deliverable& deliverable : deliverables) {
         SCOPED_TRACE(deliverable.program);
-        const std::string headers = commandOutput(std::string(MINGW_OBJDUMP) + " -p '" + deliverable.program + "'");
+        const std::string headers =
+            harness::commandOutput(std::string(MINGW_OBJDUMP) + " -p '" + deliverable.program + "'");
         EXPECT_NE(headers.find("(Windows CUI)"), std::string::npos) << "not a console program";
         Lines imported;
         const std::string marker = "DLL Name: ";
