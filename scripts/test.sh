@@ -4,9 +4,9 @@
 # Xvfb, and end-to-end tests of the Windows programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build-windows.sh
 prefixes=$(scripts/setup.sh --windows)
 eval "$prefixes"
+HALVEX_WINDOWS_PREFIX=$HALVEX_WINDOWS_PREFIX scripts/build-windows.sh
 
 cmake -S . -B build -DCMAKE_PREFIX_PATH="$HALVEX_LINUX_PREFIX" -DHALVEX_WINDOWS_BUILD="$PWD/build-windows"
 cmake --build build -j"$(nproc)"

@@ -293,11 +293,6 @@ int Operator::run(const std::string& xdotoolArgs) const
     return std::system(command.c_str());
 }
 
-std::string Operator::capture(const std::string& xdotoolArgs) const
-{
-    return commandOutput("DISPLAY=" + displayName + " xdotool " + xdotoolArgs + " 2>/dev/null");
-}
-
 bool Operator::focusProgramWindow(int timeoutMs) const
 {
     const auto start = Clock::now();
@@ -309,23 +304,6 @@ bool Operator::focusProgramWindow(int timeoutMs) const
         sleepMs(100);
     }
     return false;
-}
-
-std::vector<int> Operator::programWindowGeometry() const
-{
-    const std::string text = capture("search --name '^Halvex$' getwindowgeometry --shell");
-    std::vector<int> geometry(4, -1);
-    for (const std::string& line : splitLines(text)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X") geometry[0] = value;
-        if (key == "Y") geometry[1] = value;
-        if (key == "WIDTH") geometry[2] = value;
-        if (key == "HEIGHT") geometry[3] = value;
-    }
-    return geometry;
 }
 
 void Operator::moveTo(int x, int y) const

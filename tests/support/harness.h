@@ -115,8 +115,6 @@ public:
     explicit Operator(std::string display) : displayName(std::move(display)) {}
     // Waits for the window "Halvex" and gives it the keyboard focus.
     bool focusProgramWindow(int timeoutMs = 20000) const;
-    // Geometry of the window "Halvex": x, y, width, height.
-    std::vector<int> programWindowGeometry() const;
     void moveTo(int x, int y) const;
     // Left button held down for several frames, as raylib samples once a frame.
     void click(int x, int y, int button = 1) const;
@@ -127,7 +125,6 @@ public:
     // BackSpace, everything else is typed as text.
     void keysAt(Spot where, const std::string& keys) const;
     int run(const std::string& xdotoolArgs) const;
-    std::string capture(const std::string& xdotoolArgs) const;
 
 private:
     std::string displayName;
