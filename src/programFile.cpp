@@ -4,15 +4,11 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
-#ifdef _WIN32
-#include "platform/windowsApi.h"
-#endif
+#include "platform/fileRewrite.h"
 
 namespace {
 
@@ -202,27 +198,10 @@ std::string allButLastLine(std::istream& file)
 
 void replaceFile(const std::string& filename, const std::string& contents)
 {
-    const std::string newFilename = filename + ".tmp";
-    std::ofstream newFile(newFilename, std::ios::binary | std::ios::trunc);
-    if (!newFile.is_open()) {
-        std::cerr << "Error opening file for writing." << std::endl;
-        return;
-    }
-    newFile.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    newFile.close();
-    if (newFile.fail()) {
-        std::remove(newFilename.c_str());
-        std::cerr << "Error writing file; it was left unchanged." << std::endl;
-        return;
-    }
-#ifdef _WIN32
-    // rename() there refuses to replace an existing file.
-    const bool replaced = MoveFileExA(newFilename.c_str(), filename.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    const bool replaced = std::rename(newFilename.c_str(), filename.c_str()) == 0;
-#endif
-    if (!replaced) {
-        std::remove(newFilename.c_str());
-        std::cerr << "Error replacing file; it was left unchanged." << std::endl;
+    switch (rewriteFile(filename, contents)) {
+    case RewriteResult::rewritten: break;
+    case RewriteResult::cannotOpenForWriting: std::cerr << "Error opening file for writing." << std::endl; break;
+    case RewriteResult::writeFailed: std::cerr << "Error writing file; it was left unchanged." << std::endl; break;
+    case RewriteResult::replaceFailed: std::cerr << "Error replacing file; it was left unchanged." << std::endl; break;
     }
 }

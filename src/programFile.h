@@ -22,7 +22,7 @@ std::string lineAtFromEnd(std::istream& file, int lineFromEnd);
 // Every line but the last, each followed by CR LF.
 std::string allButLastLine(std::istream& file);
 
-// Writes contents to a new file beside filename and puts it in filename's
-// place, so that any failure leaves the old file whole.  A failure is reported
-// with one line on std::cerr.
+// Rewrites the file with contents (platform/fileRewrite.h), so that any
+// failure leaves the old file whole.  A failure is reported with one line on
+// std::cerr.
 void replaceFile(const std::string& filename, const std::string& contents);

@@ -3,13 +3,23 @@
 // and the failure paths of the rewrite.
 
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -148,6 +158,62 @@ TEST(RemoveLastLine, RewritesTheKeptLinesWithCrLf)
     }
 }
 
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(RemoveLastLine, KeepsTheFilesPermissions)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "/program.txt";
+    // 0666 would lose its write bits to a usual umask if the new file kept the mode it was made with.
+    for (const mode_t mode : {0600, 0640, 0666, 0604}) {
+        writeFile(path, "a\r\nb\r\n");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        removeLastLine(path);
+        EXPECT_EQ(readFile(path), "a\r\n");
+        EXPECT_EQ(modeOf(path), mode) << std::oct << "mode 0" << mode;
+    }
+}
+
+TEST(RemoveLastLine, RewritesTheFileALinkPointsToAndKeepsTheLink)
+{
+    TempDir dir;
+    const std::string programs = dir.path() + "/Programs";
+    const std::string elsewhere = dir.path() + "/elsewhere";
+    ASSERT_EQ(mkdir(programs.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    struct LinkCase {
+        std::string linkText;  // what the link holds
+        std::string target;
+    };
+    const LinkCase cases[] = {
+        {"target.txt", programs + "/target.txt"},
+        {elsewhere + "/target.txt", elsewhere + "/target.txt"},
+        {"../elsewhere/chain.txt", elsewhere + "/target.txt"},  // a link to a link
+    };
+    ASSERT_EQ(symlink("target.txt", (elsewhere + "/chain.txt").c_str()), 0);
+    const std::string link = programs + "/lnk.txt";
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.linkText);
+        writeFile(c.target, "a\r\nb\r\nc\r\n");
+        unlink(link.c_str());
+        ASSERT_EQ(symlink(c.linkText.c_str(), link.c_str()), 0);
+
+        testing::internal::CaptureStderr();
+        removeLastLine(link);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), c.linkText);
+        EXPECT_EQ(readFile(c.target), "a\r\nb\r\n");
+        EXPECT_FALSE(fileExists(link + ".tmp"));
+        EXPECT_FALSE(fileExists(c.target + ".tmp"));
+    }
+}
+
 TEST(AppendLine, AddsTheLineAndCrLfWithoutTouchingWhatIsThere)
 {
     TempDir dir;
@@ -240,6 +306,43 @@ void removeLastLineWithinFileSizeLimit(const std::string& path, rlim_t maxBytes)
     std::exit(0);
 }
 
+// Mode bits do not bind root: as root, the rest of this child process runs as
+// the user nobody, who owns folder and everything in it.
+void dropRootKeepingFolder(const std::string& folder)
+{
+    if (geteuid() != 0) return;
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) std::exit(90);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) std::exit(91);
+    if (lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 || setgroups(0, nullptr) != 0 ||
+        setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+        std::exit(92);
+}
+
+#ifdef SYS_rename
+constexpr long plainRenameCall = SYS_rename;
+#else
+constexpr long plainRenameCall = SYS_renameat;  // processors without rename() use renameat
+#endif
+
+// From here on the kernel refuses every rename this process asks for, as it
+// does where a file may not be replaced.
+void refuseRenames()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, plainRenameCall, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        std::exit(93);
+}
+
 class RewriteFailureTest : public testing::Test {
 protected:
     TempDir dir;
@@ -254,6 +357,34 @@ protected:
         EXPECT_FALSE(fileExists(path + ".tmp"));
     }
 };
+
+TEST_F(RewriteFailureTest, WriteProtectedFileIsRefusedAndLeftAsItWas)
+{
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    // The folder is writable, so the file could be replaced; it must not be.
+    EXPECT_EXIT(
+        {
+            dropRootKeepingFolder(dir.path());
+            removeLastLine(path);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^Error opening file for writing\\.\n$");
+    expectOriginalWhole();
+    EXPECT_EQ(modeOf(path), 0444u);
+}
+
+TEST_F(RewriteFailureTest, FolderInTheFilesPlaceIsRefused)
+{
+    // A folder by the file's name reads as empty but cannot be written as a file.
+    const std::string folder = dir.path() + "/folder.txt";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    writeFile(folder + "/inside", "kept");
+    testing::internal::CaptureStderr();
+    removeLastLine(folder);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for writing.\n");
+    EXPECT_EQ(readFile(folder + "/inside"), "kept");
+    EXPECT_FALSE(fileExists(folder + ".tmp"));
+}
 
 TEST_F(RewriteFailureTest, NewFileThatCannotBeCreatedLeavesTheFileWhole)
 {
@@ -274,17 +405,15 @@ TEST_F(RewriteFailureTest, FailedWriteLeavesTheFileWholeAndNoNewFile)
     expectOriginalWhole();
 }
 
-TEST_F(RewriteFailureTest, FailedReplaceLeavesTheTargetAndNoNewFile)
+TEST_F(RewriteFailureTest, FailedReplaceLeavesTheFileWholeAndNoNewFile)
 {
-    // A folder by the file's name reads as empty but cannot be replaced by a file.
-    const std::string folder = dir.path() + "/folder.txt";
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    writeFile(folder + "/inside", "kept");
-    testing::internal::CaptureStderr();
-    removeLastLine(folder);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error replacing file; it was left unchanged.\n");
-    EXPECT_EQ(readFile(folder + "/inside"), "kept");
-    EXPECT_FALSE(fileExists(folder + ".tmp"));
+    EXPECT_EXIT(
+        {
+            refuseRenames();
+            removeLastLine(path);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^Error replacing file; it was left unchanged\\.\n$");
     expectOriginalWhole();
 }
 
