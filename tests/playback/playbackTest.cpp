@@ -64,6 +64,20 @@ protected:
         return session.printedLines();
     }
 
+    // After a playback that stopped, Pole is taken again and its (failed)
+    // reply printed after what the playback printed.
+    void expectTheWindowWorksAgain()
+    {
+        Lines expected = session.printedLines();
+        expected.push_back("Received data: ");
+        // Playback failed within the frame of the press, so the Play click may
+        // still hold the button down: a click made now would not count.
+        playClick.wait();
+        session.op.click(spots::pole);
+        EXPECT_TRUE(harness::waitUntil([&] { return session.printedLines().size() == expected.size(); }, 5000));
+        EXPECT_EQ(session.printedLines(), expected);
+    }
+
     AppSession session;
     std::future<void> playClick;
 };
@@ -153,6 +167,25 @@ TEST_F(Playback, AControllerThatNeverSaysDoneStopsThePlaybackAfterItsTimeLimit)
     EXPECT_EQ(session.arm.receive(12, 5000), "360097090160");
 }
 
+TEST_F(Playback, AControllerThatHangsUpStopsThePlaybackAtOnceAndGivesTheWindowBack)
+{
+    loadAndPlay("hangup", "360 097 090 160\r\n365 007 012 160\r\n");
+    EXPECT_EQ(session.arm.receive(12, 5000), "360097090160");
+    session.arm.hangUp();
+
+    // The port reports the hang-up as a failed read, long before the time limit for "done".
+    EXPECT_TRUE(harness::waitUntil(
+        [&] { return session.errors().find("playback stopped") != std::string::npos; }, 5000));
+    // Nothing more is sent: a write to the hung-up line would be reported too.
+    EXPECT_EQ(session.errors(),
+              "Error: Failed to read from serial port\n"
+              "Error: Failed to read from serial port\n"
+              "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
+    EXPECT_EQ(session.printedLines(), (Lines{"lineRead = 360097090160", "", ""}));
+
+    expectTheWindowWorksAgain();
+}
+
 class PlaybackWithoutPort : public Playback {
 protected:
     PlaybackWithoutPort() : Playback(AppSession::Port::NoDevice) {}
@@ -171,12 +204,7 @@ TEST_F(PlaybackWithoutPort, EndsAtTheFirstFailedReadAndGivesTheWindowBack)
               "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
     EXPECT_EQ(session.printedLines(), (Lines{"lineRead = 360097090160", "", ""}));
 
-    // Playback failed within the frame of the press, so the Play click may
-    // still hold the button down: a click made now would not count.
-    playClick.wait();
-    session.op.click(spots::pole);
-    EXPECT_TRUE(harness::waitUntil([&] { return session.printedLines().size() == 4; }, 5000));
-    EXPECT_EQ(session.printedLines().back(), "Received data: ");
+    expectTheWindowWorksAgain();
 }
 
 }  // namespace

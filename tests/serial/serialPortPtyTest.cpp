@@ -24,13 +24,32 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(arm.devicePath().empty());
-        ::testing::internal::CaptureStderr();
+        captureErrors();
         ASSERT_TRUE(port.open());
     }
-    std::string errors() { return ::testing::internal::GetCapturedStderr(); }
+    // GoogleTest aborts on a second capture, so one a test left running ends here.
+    void TearDown() override
+    {
+        if (capturing) errors();
+    }
+
+    void captureErrors()
+    {
+        ::testing::internal::CaptureStderr();
+        capturing = true;
+    }
+    // What went to stderr since the capture began; ends the capture.
+    std::string errors()
+    {
+        capturing = false;
+        return ::testing::internal::GetCapturedStderr();
+    }
 
     harness::FakeController arm;
     SerialPort port{arm.devicePath()};
+
+private:
+    bool capturing = false;
 };
 
 TEST_F(SerialPortOnPty, OpenAppliesNineSixHundredEightNOneRaw)
@@ -114,7 +133,7 @@ TEST_F(SerialPortOnPty, ASecondOpenOfTheSamePortIsRefused)
     EXPECT_FALSE(second.open());
     EXPECT_EQ(errors(), "Error: Unable to open the port " + arm.devicePath() + "\n");
     port.close();
-    ::testing::internal::CaptureStderr();
+    captureErrors();
     EXPECT_TRUE(second.open());
     EXPECT_EQ(errors(), "");
 }

@@ -14,9 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
+
+// Every descriptor the harness opens is close-on-exec (O_CLOEXEC, "e" in
+// fopen and popen modes), so that no child started meanwhile from any thread,
+// above all the program under test and Xvfb, holds one open: a child holding
+// the controller's end would keep the line up after the controller hangs up.
 
 namespace harness {
 
@@ -70,16 +74,22 @@ TempDir::~TempDir()
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::string bytes;
+    if (FILE* in = std::fopen(path.c_str(), "rbe")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    return bytes;
 }
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    if (FILE* out = std::fopen(path.c_str(), "wbe")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
 }
 
 bool fileExists(const std::string& path)
@@ -92,11 +102,12 @@ VirtualDisplay::VirtualDisplay(int width, int height)
 {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
     serverPid = fork();
     if (serverPid == 0) {
-        close(fds[0]);
-        const int devNull = open("/dev/null", O_RDWR);
+        // The one descriptor of ours that Xvfb is to keep: where it writes its display number.
+        fcntl(fds[1], F_SETFD, 0);
+        const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
@@ -129,6 +140,8 @@ FakeController::FakeController()
 {
     char name[256] = {};
     if (openpty(&masterFd, &slaveFd, name, nullptr, nullptr) != 0) return;
+    fcntl(masterFd, F_SETFD, FD_CLOEXEC);
+    fcntl(slaveFd, F_SETFD, FD_CLOEXEC);
     slavePath = name;
     // Raw from the start, so nothing sent before the program configures the
     // line is echoed back or translated.
@@ -140,8 +153,14 @@ FakeController::FakeController()
 
 FakeController::~FakeController()
 {
-    if (masterFd >= 0) close(masterFd);
+    hangUp();
     if (slaveFd >= 0) close(slaveFd);
+}
+
+void FakeController::hangUp()
+{
+    if (masterFd >= 0) close(masterFd);
+    masterFd = -1;
 }
 
 void FakeController::linkAt(const std::string& linkPath) const
@@ -204,8 +223,9 @@ ProgramRun::ProgramRun(const std::string& program, const std::string& workDir,
 {
     char outPattern[] = "/tmp/halvex-out-XXXXXX";
     char errPattern[] = "/tmp/halvex-err-XXXXXX";
-    const int outFd = mkstemp(outPattern);
-    const int errFd = mkstemp(errPattern);
+    // dup2 in the child gives the program copies without close-on-exec.
+    const int outFd = mkostemp(outPattern, O_CLOEXEC);
+    const int errFd = mkostemp(errPattern, O_CLOEXEC);
     outPath = outPattern;
     errPath = errPattern;
     pid = fork();
@@ -213,7 +233,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::string& workDir,
         if (chdir(workDir.c_str()) != 0) _exit(126);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
-        const int devNull = open("/dev/null", O_RDONLY);
+        const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
         dup2(devNull, STDIN_FILENO);
         if (display.empty()) unsetenv("DISPLAY");
         else setenv("DISPLAY", display.c_str(), 1);
@@ -268,7 +288,7 @@ std::vector<std::string> splitLines(const std::string& text)
 std::string commandOutput(const std::string& shellCommand)
 {
     std::string output;
-    if (FILE* pipe = popen(shellCommand.c_str(), "r")) {
+    if (FILE* pipe = popen(shellCommand.c_str(), "re")) {
         char buffer[256];
         while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
         pclose(pipe);
@@ -355,7 +375,7 @@ Screenshot Screenshot::take(const std::string& display, int width, int height)
 {
     Screenshot shot;
     char pattern[] = "/tmp/halvex-shot-XXXXXX";
-    const int fd = mkstemp(pattern);
+    const int fd = mkostemp(pattern, O_CLOEXEC);
     close(fd);
     const std::string command = "import -display " + display + " -window root -depth 8 rgb:" +
                                 std::string(pattern) + " 2>/dev/null";

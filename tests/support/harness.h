@@ -55,7 +55,8 @@ private:
     std::string displayName;
 };
 
-// Both ends of a pseudo-terminal, held open for the controller's whole life.
+// Both ends of a pseudo-terminal, held open for the controller's whole life
+// unless it hangs up.
 class FakeController {
 public:
     FakeController();
@@ -71,6 +72,10 @@ public:
     // Everything that arrives until the line stays quiet for quietMs.
     std::string receiveUntilQuiet(int quietMs, int timeoutMs);
     void send(const std::string& bytes);
+    // Closes the controller's end, as when the arm is switched off or its
+    // cable pulled: the device side sees a hang-up.  Nothing can be sent or
+    // received after it.
+    void hangUp();
     // The line settings as the device side sees them.
     termios lineSettings() const;
 

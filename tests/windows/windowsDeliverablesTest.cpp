@@ -120,7 +120,7 @@ Lines withoutCarriageReturns(Lines lines)
 // 7 data bits, even parity, 2 stop bits.
 void setForeignLineSettings(const std::string& device)
 {
-    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY);
+    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(fd, 0) << device;
     termios settings;
     tcgetattr(fd, &settings);
