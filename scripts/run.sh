@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 prefixes=$(scripts/setup.sh)
 eval "$prefixes"
-port_option=()
+# CMake keeps the port in its cache from run to run, so without HALVEX_PORT_NAME
+# it is dropped from there and CMakeLists.txt's built-in default applies again.
+port_option=(-UHALVEX_PORT_NAME)
 [ -n "${HALVEX_PORT_NAME:-}" ] && port_option=(-DHALVEX_PORT_NAME="$HALVEX_PORT_NAME")
 cmake -S . -B build-run -DCMAKE_PREFIX_PATH="$HALVEX_LINUX_PREFIX" "${port_option[@]}" -DHALVEX_BUILD_TESTS=OFF
 cmake --build build-run -j"$(nproc)" --target halvex

@@ -53,24 +53,59 @@ debian_archive() {
   echo "${uri%/}"
 }
 
-# Fetches and unpacks one Debian source package into $2, pinned to a version
-# when the archive still has it, else the suite's current one.
-fetch_source() {
-  local package=$1 version=$2 suite=$3 dest=$4
-  local apt_dir; apt_dir=$(mktemp -d)
+# Makes a private apt configuration that knows the source packages of the
+# suites named above, once per run, so that looking up versions and fetching
+# sources share one `apt-get update`.  Sets apt_opts.
+apt_dir=
+apt_opts=()
+private_apt() {
+  [ -n "$apt_dir" ] && return 0
   local archive; archive=$(debian_archive)
+  apt_dir=$(mktemp -d)
+  trap 'rm -rf "$apt_dir"' EXIT
   mkdir -p "$apt_dir/lists/partial"
-  for s in trixie unstable; do
+  # Both packages may come from the same suite; apt warns about a suite listed twice.
+  for s in "$glfw_suite" "$raylib_suite"; do
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive $s main"
-  done >"$apt_dir/sources.list"
-  local opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-              -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Get::List-Cleanup=0")
-  apt-get "${opts[@]}" update -qq >&2
+  done | sort -u >"$apt_dir/sources.list"
+  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+            -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Get::List-Cleanup=0")
+  apt-get "${apt_opts[@]}" update -qq >&2
+}
+
+# Prints the version of Debian source package $1 that the archive offers: the
+# pinned version $2 while the archive still has it, else suite $3's current
+# one.  Read from the name of the package's .dsc file.
+source_version() {
+  local package=$1 version=$2 suite=$3 uris found
+  uris=$(apt-get "${apt_opts[@]}" source --print-uris -qq "$package=$version" 2>/dev/null) ||
+    uris=$(apt-get "${apt_opts[@]}" source --print-uris -qq "$package/$suite") || return 1
+  found=$(awk '$2 ~ /\.dsc$/ {print $2; exit}' <<<"$uris")
+  [ -n "$found" ] || { log "no .dsc file found for $package"; return 1; }
+  found=${found#"${package}_"}
+  found=${found%.dsc}
+  [ "$found" = "$version" ] || log "$package $version is no longer in the archive; using $suite's $found"
+  echo "$found"
+}
+
+# Replaces the pinned versions with the ones the archive offers, so that what
+# is fetched, and the cache folder it is built into, match; once per run.
+versions_resolved=0
+resolve_versions() {
+  [ $versions_resolved -eq 1 ] && return 0
+  private_apt
+  glfw_version=$(source_version glfw3 "$glfw_version" "$glfw_suite")
+  raylib_version=$(source_version raylib "$raylib_version" "$raylib_suite")
+  versions_resolved=1
+}
+
+# Fetches and unpacks exactly this version of one Debian source package into $3.
+fetch_source() {
+  local package=$1 version=$2 dest=$3
+  private_apt
   mkdir -p "$dest"
-  (cd "$dest" && { apt-get "${opts[@]}" source --download-only -qq "$package=$version" >&2 ||
-                   apt-get "${opts[@]}" source --download-only -qq "$package/$suite" >&2; } &&
+  (cd "$dest" && apt-get "${apt_opts[@]}" source --download-only -qq "$package=$version" >&2 &&
      dpkg-source --no-check -x ./*.dsc src >&2)
-  rm -rf "$apt_dir"
 }
 
 # Builds GLFW and raylib from source into $1 (a prefix), with optional CMake
@@ -79,8 +114,8 @@ build_raylib() {
   local prefix=$1 toolchain=${2:-}
   local work; work=$(mktemp -d)
   local cross=(); [ -n "$toolchain" ] && cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
-  fetch_source glfw3 "$glfw_version" "$glfw_suite" "$work/glfw"
-  fetch_source raylib "$raylib_version" "$raylib_suite" "$work/raylib"
+  fetch_source glfw3 "$glfw_version" "$work/glfw"
+  fetch_source raylib "$raylib_version" "$work/raylib"
   cmake -S "$work/glfw/src" -B "$work/glfw/build" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DGLFW_BUILD_WAYLAND=OFF \
     -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF >&2
@@ -94,17 +129,22 @@ build_raylib() {
   rm -rf "$work"
 }
 
-# Reuses the cached build for these versions, or makes it.
+# Sets raylib_prefix to the cached build for flavour $1, reused when it is
+# complete, else made, with optional CMake toolchain $2.  A complete build of
+# the pinned versions is reused without asking the network; otherwise the
+# versions the archive offers now name the folder, since they are what gets
+# built.  Runs in this shell, not in $(...), so versions are resolved once.
 cached_raylib() {
   local flavour=$1 toolchain=${2:-}
-  local prefix="$cache_root/glfw-$glfw_version-raylib-$raylib_version/$flavour"
-  if [ ! -f "$prefix/.complete" ]; then
-    log "building GLFW and raylib ($flavour) into $prefix"
-    rm -rf "$prefix"
-    build_raylib "$prefix" "$toolchain"
-    touch "$prefix/.complete"
-  fi
-  echo "$prefix"
+  raylib_prefix="$cache_root/glfw-$glfw_version-raylib-$raylib_version/$flavour"
+  [ -f "$raylib_prefix/.complete" ] && return 0
+  resolve_versions
+  raylib_prefix="$cache_root/glfw-$glfw_version-raylib-$raylib_version/$flavour"
+  [ -f "$raylib_prefix/.complete" ] && return 0
+  log "building GLFW and raylib ($flavour) into $raylib_prefix"
+  rm -rf "$raylib_prefix"
+  build_raylib "$raylib_prefix" "$toolchain"
+  touch "$raylib_prefix/.complete"
 }
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -115,9 +155,11 @@ if pkg-config --atleast-version=5.0 raylib 2>/dev/null; then
   log "using the system raylib $(pkg-config --modversion raylib)"
   linux_prefix=/usr
 else
-  linux_prefix=$(cached_raylib linux)
+  cached_raylib linux
+  linux_prefix=$raylib_prefix
 fi
 echo "HALVEX_LINUX_PREFIX=$linux_prefix"
 if [ $want_windows -eq 1 ]; then
-  echo "HALVEX_WINDOWS_PREFIX=$(cached_raylib windows "$here/cmake/mingw-w64.cmake")"
+  cached_raylib windows "$here/cmake/mingw-w64.cmake"
+  echo "HALVEX_WINDOWS_PREFIX=$raylib_prefix"
 fi
