@@ -50,19 +50,26 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-// The file a name leads to once every link is followed; the name itself when
-// it cannot be resolved, so the steps below fail on it and report.
-std::string resolved(const std::string& filename)
+// Gives the file its old permissions.  Only where they differ: on a mount that
+// gives every file one fixed mode (vfat, CIFS) only the mount's owner may
+// change it, and there is nothing to change.
+bool keepPermissions(int fd, mode_t oldMode)
 {
-    const std::unique_ptr<char, decltype(&std::free)> path(realpath(filename.c_str(), nullptr), &std::free);
-    return path ? std::string(path.get()) : filename;
+    struct stat made;
+    if (fstat(fd, &made) != 0) return false;
+    return (made.st_mode & 07777) == (oldMode & 07777) || fchmod(fd, oldMode & 07777) == 0;
 }
 
 }  // namespace
 
 RewriteResult rewriteFile(const std::string& filename, const std::string& contents)
 {
-    const std::string path = resolved(filename);
+    // Every link followed, so that the new file takes the target's place and
+    // the link stays.  A name that cannot be resolved is not written by the
+    // name itself, which would replace a link with a plain file.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(filename.c_str(), nullptr), &std::free);
+    if (!resolved) return RewriteResult::cannotOpenForWriting;
+    const std::string path = resolved.get();
 
     // Opened for writing without creating or truncating it: a file that may
     // not be written in place is not replaced either.
@@ -72,11 +79,16 @@ RewriteResult rewriteFile(const std::string& filename, const std::string& conten
         if (!existing.isOpen() || fstat(existing.get(), &old) != 0) return RewriteResult::cannotOpenForWriting;
     }
 
+    // Whatever a failed run left at the new file's name goes first; the new
+    // file is then made afresh, so that no link, second name or FIFO there is
+    // written through.
     const std::string newPath = path + ".tmp";
-    FileDescriptor newFile(::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    ::unlink(newPath.c_str());
+    FileDescriptor newFile(
+        ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (!newFile.isOpen()) return RewriteResult::cannotOpenForWriting;
-    const bool written = writeAll(newFile.get(), contents) && fchmod(newFile.get(), old.st_mode & 07777) == 0 &&
-                         fsync(newFile.get()) == 0;
+    const bool written =
+        writeAll(newFile.get(), contents) && keepPermissions(newFile.get(), old.st_mode) && fsync(newFile.get()) == 0;
     if (!newFile.close() || !written) {
         std::remove(newPath.c_str());
         return RewriteResult::writeFailed;

@@ -2,6 +2,8 @@
 // byte, results and the exact error text, the bytes on disk after each change,
 // and the failure paths of the rewrite.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <linux/filter.h>
@@ -13,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cerrno>
@@ -20,6 +23,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -326,19 +330,19 @@ constexpr long plainRenameCall = SYS_rename;
 constexpr long plainRenameCall = SYS_renameat;  // processors without rename() use renameat
 #endif
 
-// From here on the kernel refuses every rename this process asks for, as it
-// does where a file may not be replaced.
-void refuseRenames()
+// From here on the kernel refuses every one of these system calls that this
+// process asks for, as it does where a file may not be replaced or a disk
+// fails.
+void refuseSystemCalls(const std::vector<long>& calls)
 {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, plainRenameCall, 3, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-    };
-    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    // Each match jumps over the remaining tests and the allowing return.
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(calls[i]),
+                                  static_cast<unsigned char>(calls.size() - i), 0));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
         std::exit(93);
 }
@@ -405,16 +409,183 @@ TEST_F(RewriteFailureTest, FailedWriteLeavesTheFileWholeAndNoNewFile)
     expectOriginalWhole();
 }
 
-TEST_F(RewriteFailureTest, FailedReplaceLeavesTheFileWholeAndNoNewFile)
+struct RefusedCallCase {
+    const char* name;
+    std::vector<long> calls;
+    mode_t mode;         // the program file's mode before Remove
+    const char* output;  // what Remove writes on the error stream, as a regular expression
+};
+
+TEST_F(RewriteFailureTest, RefusedSystemCallsAreReportedAndLeaveTheFileWhole)
 {
+    const std::string replacing = "^Error replacing file; it was left unchanged\\.\n$";
+    const std::string writing = "^Error writing file; it was left unchanged\\.\n$";
+    // The new file is made 0600, so a 0644 file needs its mode changed and a 0600 file does not.
+    const RefusedCallCase cases[] = {
+        {"rename", {plainRenameCall, SYS_renameat, SYS_renameat2}, 0644, replacing.c_str()},
+        {"fsync", {SYS_fsync}, 0644, writing.c_str()},
+        {"fchmod of a mode that differs", {SYS_fchmod, SYS_fchmodat}, 0644, writing.c_str()},
+    };
+    for (const RefusedCallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, original);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        EXPECT_EXIT(
+            {
+                refuseSystemCalls(c.calls);
+                removeLastLine(path);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), c.output);
+        expectOriginalWhole();
+        EXPECT_EQ(modeOf(path), c.mode);
+    }
+}
+
+TEST_F(RewriteFailureTest, ModeThatNeedsNoChangeIsLeftAloneWhereChangingItIsRefused)
+{
+    // As on a vfat or CIFS mount, where only the mount's owner may change a mode.
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EXIT(
         {
-            refuseRenames();
+            refuseSystemCalls({SYS_fchmod, SYS_fchmodat});
             removeLastLine(path);
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "^Error replacing file; it was left unchanged\\.\n$");
-    expectOriginalWhole();
+        testing::ExitedWithCode(0), "^$");
+    EXPECT_EQ(readFile(path), numberedLines(20, "\r\n") + "361 001 001 161\r\n");
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_FALSE(fileExists(path + ".tmp"));
+}
+
+// A chain of folders nested so deep that the full path of the innermost one
+// is longer than PATH_MAX, so that no name in it can be resolved to a full
+// path.  Made and removed through descriptors, which know no such limit.
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::string& under)
+    {
+        folders.push_back(open(under.c_str(), O_DIRECTORY | O_CLOEXEC));
+        while (folders.size() <= depth) {
+            mkdirat(folders.back(), name.c_str(), 0755);
+            folders.push_back(openat(folders.back(), name.c_str(), O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+    ~DeepFolder()
+    {
+        for (const std::string& entry : entries()) unlinkat(innermost(), entry.c_str(), 0);
+        for (std::size_t i = folders.size() - 1; i > 0; --i) {
+            close(folders[i]);
+            unlinkat(folders[i - 1], name.c_str(), AT_REMOVEDIR);
+        }
+        close(folders[0]);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    int innermost() const { return folders.back(); }
+    bool ready() const { return std::find(folders.begin(), folders.end(), -1) == folders.end(); }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        DIR* listing = fdopendir(dup(innermost()));
+        while (const dirent* entry = readdir(listing))
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+        closedir(listing);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string read(const std::string& file) const
+    {
+        const int fd = openat(innermost(), file.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string bytes(4096, '\0');
+        const ssize_t n = fd < 0 ? 0 : ::read(fd, &bytes[0], bytes.size());
+        if (fd >= 0) close(fd);
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return bytes;
+    }
+
+private:
+    static constexpr std::size_t depth = 25;
+    const std::string name = std::string(200, 'd');
+    std::vector<int> folders;
+};
+
+TEST_F(RewriteFailureTest, LinkWhoseFullPathCannotBeFoundIsRefusedAndKept)
+{
+    DeepFolder deep(dir.path());
+    ASSERT_TRUE(deep.ready());
+    const int fd = openat(deep.innermost(), "target.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "a\r\nb\r\n", 6), 6);
+    close(fd);
+    ASSERT_EQ(symlinkat("target.txt", deep.innermost(), "lnk.txt"), 0);
+
+    // Reading the file by its relative name works; only its full path is too long.
+    EXPECT_EXIT(
+        {
+            if (fchdir(deep.innermost()) != 0) std::exit(94);
+            removeLastLine("lnk.txt");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^Error opening file for writing\\.\n$");
+    EXPECT_EQ(deep.entries(), (std::vector<std::string>{"lnk.txt", "target.txt"}));
+    char linkText[64] = {};
+    EXPECT_EQ(readlinkat(deep.innermost(), "lnk.txt", linkText, sizeof linkText - 1), 10) << "no longer a link";
+    EXPECT_EQ(std::string(linkText), "target.txt");
+    EXPECT_EQ(deep.read("target.txt"), "a\r\nb\r\n");
+}
+
+// What a failed or foreign run may have left at the new file's name.
+struct LeftoverCase {
+    const char* name;
+    // Makes the leftover at newPath; other is a file that is no part of the program.
+    std::function<int(const std::string& newPath, const std::string& other)> make;
+};
+
+TEST(RemoveLastLine, MakesTheNewFileAfreshWhateverWasLeftAtItsName)
+{
+    const LeftoverCase cases[] = {
+        {"a file longer than the kept lines",
+         [](const std::string& newPath, const std::string&) {
+             writeFile(newPath, std::string(5000, 'x'));
+             return 0;
+         }},
+        {"a link to another file",
+         [](const std::string& newPath, const std::string& other) { return symlink(other.c_str(), newPath.c_str()); }},
+        {"a hard link to another file",
+         [](const std::string& newPath, const std::string& other) { return link(other.c_str(), newPath.c_str()); }},
+        // Opening a FIFO for writing waits for a reader that never comes.
+        {"a FIFO", [](const std::string& newPath, const std::string&) { return mkfifo(newPath.c_str(), 0644); }},
+    };
+    const std::string otherContents = "not a program\r\n";
+    for (const LeftoverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.path() + "/program.txt";
+        const std::string other = dir.path() + "/other.txt";
+        writeFile(path, "a\r\nb\r\n");
+        writeFile(other, otherContents);
+        ASSERT_EQ(c.make(path + ".tmp", other), 0);
+
+        // In a child with a time limit, so that a Remove that waits forever fails the test.
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                removeLastLine(path);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "^$");
+        EXPECT_EQ(readFile(other), otherContents);
+        EXPECT_EQ(readFile(path), "a\r\n");
+        struct stat program {};
+        ASSERT_EQ(lstat(path.c_str(), &program), 0);
+        EXPECT_TRUE(S_ISREG(program.st_mode)) << "not a plain file";
+        EXPECT_EQ(program.st_nlink, 1u) << "shares its data with another name";
+        EXPECT_FALSE(fileExists(path + ".tmp"));
+    }
 }
 
 }  // namespace

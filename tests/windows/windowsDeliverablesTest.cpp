@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -291,6 +293,107 @@ TEST_F(WineSecondPortProgram, RecordsAProgramAndPlaysItToTheArm)
     op.click(spots::remove);
     EXPECT_TRUE(harness::waitUntil([&] { return harness::readFile(programFile) == "365 010 020 030\r\n"; }, 5000))
         << harness::readFile(programFile);
+    EXPECT_EQ(errors(), Lines{});
+    quit();
+}
+
+// Remove while another Windows process has the program file open, and on a
+// link, with the second deliverable and its controller connected.
+class WineRemove : public WineRun {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(WineRun::SetUp());
+        connectArm(secondPortDeliverable);
+    }
+
+    std::string programFile(const std::string& name) const { return dir.path() + "/Programs/" + name + ".txt"; }
+
+    // Starts the program and loads the program file called name.
+    void startWith(const std::string& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(secondPortDeliverable));
+        op.keysAt(spots::nameBox, name);
+        op.click(spots::load);
+    }
+
+    // Another Windows process of the same Wine session holds the program file
+    // open for ms milliseconds; returns once it has it open.
+    void holdOpen(const std::string& name, int ms)
+    {
+        const std::string launcher = dir.path() + "/hold-under-wine";
+        harness::writeFile(launcher, "#!/bin/sh\nexec " WINE_PROGRAM " '" HALVEX_WINDOWS_HOLD_FILE_OPEN "' '..\\Programs\\" +
+                                         name + ".txt' " + std::to_string(ms) + "\n");
+        ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
+        holder.emplace(launcher, dir.path() + "/run", display.name());
+        ASSERT_TRUE(harness::waitUntil([&] { return holder->standardOutput().find("held") != std::string::npos; },
+                                       30000))
+            << "holdFileOpen: " << holder->standardError();
+    }
+
+    void expectHolderDone()
+    {
+        ASSERT_TRUE(holder->waitForExit(30000));
+        EXPECT_EQ(holder->exitCode(), 0) << holder->standardError();
+    }
+
+    std::optional<harness::ProgramRun> holder;
+};
+
+const std::string twoLines = "365 010 020 030\r\n372 045 007 160\r\n";
+
+TEST_F(WineRemove, WaitsOutAShortHoldOnTheFile)
+{
+    harness::writeFile(programFile("demo"), twoLines);
+    ASSERT_NO_FATAL_FAILURE(startWith("demo"));
+    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 500));
+    op.click(spots::remove);
+    EXPECT_TRUE(harness::waitUntil([&] { return harness::readFile(programFile("demo")) == "365 010 020 030\r\n"; },
+                                   5000))
+        << harness::readFile(programFile("demo"));
+    expectHolderDone();
+    EXPECT_FALSE(harness::fileExists(programFile("demo") + ".tmp"));
+    EXPECT_EQ(errors(), Lines{});
+    quit();
+}
+
+TEST_F(WineRemove, GivesUpOnALongHoldAndLeavesTheFileWhole)
+{
+    harness::writeFile(programFile("demo"), twoLines);
+    ASSERT_NO_FATAL_FAILURE(startWith("demo"));
+    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 6000));
+    const auto clicked = std::chrono::steady_clock::now();
+    op.click(spots::remove);
+    const Lines replacing{"Error replacing file; it was left unchanged."};
+    EXPECT_TRUE(harness::waitUntil([&] { return errors() == replacing; }, 5000)) << app->standardError();
+    // Given up only after trying again for about a second.
+    const auto tried = std::chrono::steady_clock::now() - clicked;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(tried).count(), 1000);
+    EXPECT_EQ(harness::readFile(programFile("demo")), twoLines);
+    EXPECT_FALSE(harness::fileExists(programFile("demo") + ".tmp"));
+    expectHolderDone();
+    // Nothing is tried once the file is free again.
+    harness::sleepMs(500);
+    EXPECT_EQ(harness::readFile(programFile("demo")), twoLines);
+    EXPECT_EQ(errors(), replacing);
+    quit();
+}
+
+TEST_F(WineRemove, RewritesTheFileALinkPointsToAndKeepsTheLink)
+{
+    const std::string elsewhere = dir.path() + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    harness::writeFile(elsewhere + "/target.txt", twoLines);
+    ASSERT_EQ(symlink("../elsewhere/target.txt", programFile("lnk").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(startWith("lnk"));
+    op.click(spots::remove);
+    EXPECT_TRUE(harness::waitUntil(
+        [&] { return harness::readFile(elsewhere + "/target.txt") == "365 010 020 030\r\n"; }, 5000))
+        << harness::readFile(elsewhere + "/target.txt");
+    ASSERT_TRUE(std::filesystem::is_symlink(programFile("lnk"))) << "no longer a link";
+    EXPECT_EQ(std::filesystem::read_symlink(programFile("lnk")), "../elsewhere/target.txt");
+    EXPECT_FALSE(harness::fileExists(programFile("lnk") + ".tmp"));
+    EXPECT_FALSE(harness::fileExists(elsewhere + "/target.txt.tmp"));
     EXPECT_EQ(errors(), Lines{});
     quit();
 }
