@@ -17,6 +17,8 @@ glfw_version=3.4-3
 glfw_suite=trixie
 raylib_version=6.0+ds-2
 raylib_suite=unstable
+# What the pins above name, kept apart from the versions actually built.
+pinned="glfw-$glfw_version-raylib-$raylib_version"
 
 cache_root=${HALVEX_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/halvex-deps}
 log() { echo "setup: $*" >&2; }
@@ -70,7 +72,14 @@ private_apt() {
   done | sort -u >"$apt_dir/sources.list"
   apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
             -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Get::List-Cleanup=0")
-  apt-get "${apt_opts[@]}" update -qq >&2
+  # Offline, a plain update only warns and leaves the lists empty, and apt
+  # then fails later with a message that hides the cause.
+  local out
+  if ! out=$(apt-get "${apt_opts[@]}" update -qq --error-on=any 2>&1); then
+    log "cannot reach the Debian archive $archive, and no complete build of GLFW and raylib is cached in $cache_root"
+    exit 1
+  fi
+  [ -z "$out" ] || echo "$out" >&2
 }
 
 # Prints the version of Debian source package $1 that the archive offers: the
@@ -129,22 +138,39 @@ build_raylib() {
   rm -rf "$work"
 }
 
+# Names the folder that the pinned versions last resolved to; a run that finds
+# its build there needs no network.
+resolved_record="$cache_root/$pinned.resolved"
+
 # Sets raylib_prefix to the cached build for flavour $1, reused when it is
 # complete, else made, with optional CMake toolchain $2.  A complete build of
-# the pinned versions is reused without asking the network; otherwise the
-# versions the archive offers now name the folder, since they are what gets
-# built.  Runs in this shell, not in $(...), so versions are resolved once.
+# the pinned versions, or of the versions they last resolved to, is reused
+# without asking the network; otherwise the versions the archive offers now
+# name the folder, since they are what gets built.  Runs in this shell, not in
+# $(...), so versions are resolved once.
 cached_raylib() {
-  local flavour=$1 toolchain=${2:-}
-  raylib_prefix="$cache_root/glfw-$glfw_version-raylib-$raylib_version/$flavour"
+  local flavour=$1 toolchain=${2:-} recorded resolved
+  raylib_prefix="$cache_root/$pinned/$flavour"
   [ -f "$raylib_prefix/.complete" ] && return 0
+  recorded=$(cat "$resolved_record" 2>/dev/null || true)
+  if [ -n "$recorded" ] && [ -f "$cache_root/$recorded/$flavour/.complete" ]; then
+    raylib_prefix="$cache_root/$recorded/$flavour"
+    return 0
+  fi
   resolve_versions
-  raylib_prefix="$cache_root/glfw-$glfw_version-raylib-$raylib_version/$flavour"
-  [ -f "$raylib_prefix/.complete" ] && return 0
-  log "building GLFW and raylib ($flavour) into $raylib_prefix"
-  rm -rf "$raylib_prefix"
-  build_raylib "$raylib_prefix" "$toolchain"
-  touch "$raylib_prefix/.complete"
+  resolved="glfw-$glfw_version-raylib-$raylib_version"
+  raylib_prefix="$cache_root/$resolved/$flavour"
+  if [ ! -f "$raylib_prefix/.complete" ]; then
+    log "building GLFW and raylib ($flavour) into $raylib_prefix"
+    rm -rf "$raylib_prefix"
+    build_raylib "$raylib_prefix" "$toolchain"
+    touch "$raylib_prefix/.complete"
+  fi
+  [ "$resolved" = "$pinned" ] && return 0
+  # Written whole, then moved into place, so that a run cut short never
+  # leaves half a name behind.
+  echo "$resolved" >"$resolved_record.tmp"
+  mv "$resolved_record.tmp" "$resolved_record"
 }
 
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -165,13 +165,21 @@ protected:
 
     void connectArm(const Deliverable& deliverable) const { arm.linkAt(winePrefix->portLink(deliverable)); }
 
+    // A script in dir that runs a Windows program under Wine with the given
+    // shell-quoted command line, since a run starts a program without arguments.
+    std::string wineLauncher(const std::string& name, const std::string& commandLine) const
+    {
+        const std::string launcher = dir.path() + "/" + name;
+        harness::writeFile(launcher, "#!/bin/sh\nexec " WINE_PROGRAM " " + commandLine + "\n");
+        chmod(launcher.c_str(), 0755);
+        return launcher;
+    }
+
     // Starts the deliverable under Wine in dir/run and focuses its window.
     void start(const Deliverable& deliverable)
     {
-        const std::string launcher = dir.path() + "/halvex-under-wine";
-        harness::writeFile(launcher, "#!/bin/sh\nexec " WINE_PROGRAM " '" + std::string(deliverable.program) + "'\n");
-        ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
-        app.emplace(launcher, dir.path() + "/run", display.name());
+        app.emplace(wineLauncher("halvex-under-wine", "'" + std::string(deliverable.program) + "'"),
+                    dir.path() + "/run", display.name());
         ASSERT_TRUE(op.focusProgramWindow(60000)) << "no window; error stream: " << app->standardError();
     }
 
@@ -321,11 +329,9 @@ protected:
     // open for ms milliseconds; returns once it has it open.
     void holdOpen(const std::string& name, int ms)
     {
-        const std::string launcher = dir.path() + "/hold-under-wine";
-        harness::writeFile(launcher, "#!/bin/sh\nexec " WINE_PROGRAM " '" HALVEX_WINDOWS_HOLD_FILE_OPEN "' '..\\Programs\\" +
-                                         name + ".txt' " + std::to_string(ms) + "\n");
-        ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
-        holder.emplace(launcher, dir.path() + "/run", display.name());
+        holder.emplace(wineLauncher("hold-under-wine", "'" HALVEX_WINDOWS_HOLD_FILE_OPEN "' '..\\Programs\\" + name +
+                                                           ".txt' " + std::to_string(ms)),
+                       dir.path() + "/run", display.name());
         ASSERT_TRUE(harness::waitUntil([&] { return holder->standardOutput().find("held") != std::string::npos; },
                                        30000))
             << "holdFileOpen: " << holder->standardError();
