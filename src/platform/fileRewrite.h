@@ -15,7 +15,9 @@
 //
 // On Windows, a file that another program holds open for a moment (a virus
 // scanner, an indexer, another Halvex reading its listing) cannot be replaced
-// while it is open; the replacement is tried again for about a second.
+// while it is open; the replacement is tried again for about a second.  Under
+// Wine, a Unix link at the new file's name is left alone and the rewrite
+// refused, since Wine would delete the file it points to.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/windowsApi.h"
 
@@ -39,6 +40,25 @@ std::string finalPathOf(HANDLE file)
     }
 }
 
+const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Removes whatever a failed run left at newPath; false when it must stay.
+// Windows deletes a link itself, not its target.  Wine, though, follows a
+// Unix link even when asked not to, and deleting the name would delete the
+// file it points to: only what the name itself holds is deleted.
+bool removeLeftover(const std::string& newPath)
+{
+    const HANDLE leftover = CreateFileA(newPath.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // Nothing there, or nothing that opens: making the new file will tell.
+    if (leftover == INVALID_HANDLE_VALUE) return true;
+    const std::string leftoverPath = finalPathOf(leftover);
+    CloseHandle(leftover);
+    if (_stricmp(leftoverPath.c_str(), newPath.c_str()) != 0) return false;
+    DeleteFileA(newPath.c_str());
+    return true;
+}
+
 // Puts newFilename in filename's place.  A file that another program has open
 // without sharing its deletion cannot be replaced until it is closed, which
 // for a scanner or a reader of the listing is a matter of milliseconds: such
@@ -67,7 +87,6 @@ RewriteResult rewriteFile(const std::string& filename, const std::string& conten
     // is not replaced either.  The handle follows links, so its final path is
     // the file to rewrite and a link stays a link.  Closed at once, since a
     // file still open is not replaced.
-    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE existing =
         CreateFileA(filename.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) return RewriteResult::cannotOpenForWriting;
@@ -78,7 +97,7 @@ RewriteResult rewriteFile(const std::string& filename, const std::string& conten
     // Whatever a failed run left at the new file's name goes first; the new
     // file is then made afresh, so that nothing there is written through.
     const std::string newPath = path + ".tmp";
-    DeleteFileA(newPath.c_str());
+    if (!removeLeftover(newPath)) return RewriteResult::cannotOpenForWriting;
     const HANDLE newFile =
         CreateFileA(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (newFile == INVALID_HANDLE_VALUE) return RewriteResult::cannotOpenForWriting;

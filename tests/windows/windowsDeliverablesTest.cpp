@@ -404,6 +404,24 @@ TEST_F(WineRemove, RewritesTheFileALinkPointsToAndKeepsTheLink)
     quit();
 }
 
+TEST_F(WineRemove, LeavesALeftoverLinkAtTheNewFilesNameAndWhatItPointsTo)
+{
+    // Wine follows a Unix link wherever it stands, so deleting this one would
+    // delete the other file; Remove is refused instead.
+    const std::string other = dir.path() + "/other.txt";
+    harness::writeFile(other, "not a program\r\n");
+    harness::writeFile(programFile("demo"), twoLines);
+    ASSERT_EQ(symlink(other.c_str(), (programFile("demo") + ".tmp").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(startWith("demo"));
+    op.click(spots::remove);
+    const Lines refused{"Error opening file for writing."};
+    EXPECT_TRUE(harness::waitUntil([&] { return errors() == refused; }, 5000)) << app->standardError();
+    EXPECT_EQ(harness::readFile(other), "not a program\r\n");
+    EXPECT_EQ(harness::readFile(programFile("demo")), twoLines);
+    EXPECT_TRUE(std::filesystem::is_symlink(programFile("demo") + ".tmp"));
+    quit();
+}
+
 TEST(DeliverableFiles, AreConsoleProgramsImportingOnlyWindowsOwnLibraries)
 {
     if (std::string(MINGW_OBJDUMP).find("NOTFOUND") != std::string::npos) GTEST_SKIP() << "no MinGW objdump";
