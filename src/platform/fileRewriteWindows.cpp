@@ -59,16 +59,16 @@ bool removeLeftover(const std::string& newPath)
     return true;
 }
 
-// Puts newFilename in filename's place.  A file that another program has open
+// Puts newPath in path's place.  A file that another program has open
 // without sharing its deletion cannot be replaced until it is closed, which
 // for a scanner or a reader of the listing is a matter of milliseconds: such
 // refusals are tried again after growing pauses, for about a second in all.
-bool replaceWithin(const std::string& newFilename, const std::string& filename)
+bool replaceWithin(const std::string& newPath, const std::string& path)
 {
     const DWORD patienceMs = 1000;
     DWORD waitedMs = 0;
     for (DWORD pauseMs = 10;; pauseMs *= 2) {
-        if (MoveFileExA(newFilename.c_str(), filename.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExA(newPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         const DWORD error = GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waitedMs >= patienceMs)

@@ -347,6 +347,17 @@ void refuseSystemCalls(const std::vector<long>& calls)
         std::exit(93);
 }
 
+// Runs in a child process of a death test, so the refusals bind nothing else.
+void removeLastLineWithCallsRefused(const std::string& path, const std::vector<long>& calls)
+{
+    refuseSystemCalls(calls);
+    removeLastLine(path);
+    std::exit(0);
+}
+
+// The calls that change a file's mode.
+const std::vector<long> modeChangeCalls = {SYS_fchmod, SYS_fchmodat};
+
 class RewriteFailureTest : public testing::Test {
 protected:
     TempDir dir;
@@ -424,19 +435,13 @@ TEST_F(RewriteFailureTest, RefusedSystemCallsAreReportedAndLeaveTheFileWhole)
     const RefusedCallCase cases[] = {
         {"rename", {plainRenameCall, SYS_renameat, SYS_renameat2}, 0644, replacing.c_str()},
         {"fsync", {SYS_fsync}, 0644, writing.c_str()},
-        {"fchmod of a mode that differs", {SYS_fchmod, SYS_fchmodat}, 0644, writing.c_str()},
+        {"fchmod of a mode that differs", modeChangeCalls, 0644, writing.c_str()},
     };
     for (const RefusedCallCase& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, original);
         ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-        EXPECT_EXIT(
-            {
-                refuseSystemCalls(c.calls);
-                removeLastLine(path);
-                std::exit(0);
-            },
-            testing::ExitedWithCode(0), c.output);
+        EXPECT_EXIT(removeLastLineWithCallsRefused(path, c.calls), testing::ExitedWithCode(0), c.output);
         expectOriginalWhole();
         EXPECT_EQ(modeOf(path), c.mode);
     }
@@ -446,13 +451,7 @@ TEST_F(RewriteFailureTest, ModeThatNeedsNoChangeIsLeftAloneWhereChangingItIsRefu
 {
     // As on a vfat or CIFS mount, where only the mount's owner may change a mode.
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-    EXPECT_EXIT(
-        {
-            refuseSystemCalls({SYS_fchmod, SYS_fchmodat});
-            removeLastLine(path);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(removeLastLineWithCallsRefused(path, modeChangeCalls), testing::ExitedWithCode(0), "^$");
     EXPECT_EQ(readFile(path), numberedLines(20, "\r\n") + "361 001 001 161\r\n");
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_FALSE(fileExists(path + ".tmp"));
