@@ -79,13 +79,11 @@ RewriteResult rewriteFile(const std::string& filename, const std::string& conten
         if (!existing.isOpen() || fstat(existing.get(), &old) != 0) return RewriteResult::cannotOpenForWriting;
     }
 
-    // Whatever a failed run left at the new file's name goes first; the new
-    // file is then made afresh, so that no link, second name or FIFO there is
-    // written through.
-    const std::string newPath = path + ".tmp";
-    ::unlink(newPath.c_str());
-    FileDescriptor newFile(
-        ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    // The new file gets a name that nothing has, chosen as it is made, so that
+    // no other file is written through or deleted, and two rewrites of one
+    // file at the same time never take each other's new file.
+    std::string newPath = path + ".XXXXXX";
+    FileDescriptor newFile(mkostemp(&newPath[0], O_CLOEXEC));
     if (!newFile.isOpen()) return RewriteResult::cannotOpenForWriting;
     const bool written =
         writeAll(newFile.get(), contents) && keepPermissions(newFile.get(), old.st_mode) && fsync(newFile.get()) == 0;

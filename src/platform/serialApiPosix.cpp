@@ -19,6 +19,9 @@ namespace {
 
 struct OpenPort {
     int fd;
+    // A device or file that is no terminal (a mistyped name, /dev/null) ends
+    // its reads at its end of file, as Windows' ReadFile does.
+    bool terminal;
     COMMTIMEOUTS timeouts;  // all zero until set, as a newly opened port reports
 };
 
@@ -100,14 +103,15 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
         ioctl(fd, TIOCEXCL);
     }
     termios settings;
-    if (tcgetattr(fd, &settings) == 0) {
+    const bool terminal = tcgetattr(fd, &settings) == 0;
+    if (terminal) {
         cfmakeraw(&settings);
         settings.c_cflag |= CLOCAL | CREAD;
         settings.c_cc[VMIN] = 0;
         settings.c_cc[VTIME] = 0;
         tcsetattr(fd, TCSANOW, &settings);
     }
-    return new OpenPort{fd, COMMTIMEOUTS{}};
+    return new OpenPort{fd, terminal, COMMTIMEOUTS{}};
 }
 
 BOOL GetCommState(HANDLE file, DCB* dcb)
@@ -227,7 +231,9 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 
 // Returns at bytesToRead bytes; once a byte has come, when the interval passes
 // without another; at the total timeout (multiplier x count + constant) when
-// those are not both 0.  With all three zero it waits for the full count.
+// those are not both 0.  With all three zero it waits for the full count.  No
+// read outlasts a time-out in force, however readable the descriptor claims
+// to be.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void*)
 {
     if (bytesRead) *bytesRead = 0;
@@ -245,7 +251,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
     DWORD got = 0;
     const auto start = Clock::now();
     auto lastByte = start;
-    while (got < bytesToRead) {
+    for (bool polled = false; got < bytesToRead; polled = true) {
         long long wait = -1;  // no limit
         if (returnAtOnce) wait = 0;
         if (hasTotal) wait = std::max(0LL, total - msSince(start));
@@ -253,6 +259,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
             const long long intervalLeft = std::max(0LL, t.ReadIntervalTimeout - msSince(lastByte));
             wait = wait < 0 ? intervalLeft : std::min(wait, intervalLeft);
         }
+        if (wait == 0 && polled) break;  // a time-out has run out
         pollfd pfd{port->fd, POLLIN, 0};
         const int ready = poll(&pfd, 1, static_cast<int>(std::min(wait, 0x7fffffffLL)));
         if (ready < 0) {
@@ -266,8 +273,10 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
             return 0;
         }
         if (n == 0) {
-            // Readable yet nothing to read: the other end hung up.
+            // Readable yet nothing to read: the other end hung up, or a file
+            // that is no terminal has ended.
             if (pfd.revents & (POLLHUP | POLLERR)) return 0;
+            if (!port->terminal) break;
             continue;
         }
         got += static_cast<DWORD>(n);

@@ -34,9 +34,12 @@
 namespace {
 
 using harness::fileExists;
+using harness::folderEntries;
 using harness::readFile;
 using harness::TempDir;
 using harness::writeFile;
+
+using Names = std::vector<std::string>;
 
 const std::string readingError = "Error opening file for reading.\n";
 
@@ -158,7 +161,7 @@ TEST(RemoveLastLine, RewritesTheKeptLinesWithCrLf)
         removeLastLine(path);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(readFile(path), c.after) << "before: \"" << c.before.substr(0, 40) << "\"";
-        EXPECT_FALSE(fileExists(path + ".tmp"));
+        EXPECT_EQ(folderEntries(dir.path()), Names{"program.txt"});
     }
 }
 
@@ -167,6 +170,14 @@ mode_t modeOf(const std::string& path)
     struct stat info {};
     stat(path.c_str(), &info);
     return info.st_mode & 07777;
+}
+
+// What the name itself holds, a link not followed.
+struct stat statOf(const std::string& path)
+{
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
 }
 
 TEST(RemoveLastLine, KeepsTheFilesPermissions)
@@ -200,6 +211,7 @@ TEST(RemoveLastLine, RewritesTheFileALinkPointsToAndKeepsTheLink)
         {"../elsewhere/chain.txt", elsewhere + "/target.txt"},  // a link to a link
     };
     ASSERT_EQ(symlink("target.txt", (elsewhere + "/chain.txt").c_str()), 0);
+    for (const LinkCase& c : cases) writeFile(c.target, "");
     const std::string link = programs + "/lnk.txt";
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.linkText);
@@ -213,8 +225,8 @@ TEST(RemoveLastLine, RewritesTheFileALinkPointsToAndKeepsTheLink)
         ASSERT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(std::filesystem::read_symlink(link), c.linkText);
         EXPECT_EQ(readFile(c.target), "a\r\nb\r\n");
-        EXPECT_FALSE(fileExists(link + ".tmp"));
-        EXPECT_FALSE(fileExists(c.target + ".tmp"));
+        EXPECT_EQ(folderEntries(programs), (Names{"lnk.txt", "target.txt"}));
+        EXPECT_EQ(folderEntries(elsewhere), (Names{"chain.txt", "target.txt"}));
     }
 }
 
@@ -274,8 +286,7 @@ TEST(LineFunctions, UnopenableFilesAreReportedAndNothingIsCreated)
         testing::internal::CaptureStderr();
         removeLastLine(path);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), readingError);
-        EXPECT_FALSE(fileExists(path));
-        EXPECT_FALSE(fileExists(path + ".tmp"));
+        EXPECT_EQ(folderEntries(dir.path()), Names{});
     }
 
     // A missing file in an existing folder is created by appending; a
@@ -369,7 +380,7 @@ protected:
     void expectOriginalWhole()
     {
         EXPECT_EQ(readFile(path), original);
-        EXPECT_FALSE(fileExists(path + ".tmp"));
+        EXPECT_EQ(folderEntries(dir.path()), Names{"program.txt"});
     }
 };
 
@@ -398,17 +409,21 @@ TEST_F(RewriteFailureTest, FolderInTheFilesPlaceIsRefused)
     removeLastLine(folder);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for writing.\n");
     EXPECT_EQ(readFile(folder + "/inside"), "kept");
-    EXPECT_FALSE(fileExists(folder + ".tmp"));
+    EXPECT_EQ(folderEntries(dir.path()), (Names{"folder.txt", "program.txt"}));
 }
 
 TEST_F(RewriteFailureTest, NewFileThatCannotBeCreatedLeavesTheFileWhole)
 {
-    // A folder in the new file's place: as root, permission bits would not stop the write.
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
-    testing::internal::CaptureStderr();
-    removeLastLine(path);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for writing.\n");
-    EXPECT_EQ(readFile(path), original);
+    // The file may be written in place, but nothing may be made beside it.
+    EXPECT_EXIT(
+        {
+            dropRootKeepingFolder(dir.path());
+            if (chmod(dir.path().c_str(), 0555) != 0) std::exit(95);
+            removeLastLine(path);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^Error opening file for writing\\.\n$");
+    expectOriginalWhole();
 }
 
 TEST_F(RewriteFailureTest, FailedWriteLeavesTheFileWholeAndNoNewFile)
@@ -454,7 +469,7 @@ TEST_F(RewriteFailureTest, ModeThatNeedsNoChangeIsLeftAloneWhereChangingItIsRefu
     EXPECT_EXIT(removeLastLineWithCallsRefused(path, modeChangeCalls), testing::ExitedWithCode(0), "^$");
     EXPECT_EQ(readFile(path), numberedLines(20, "\r\n") + "361 001 001 161\r\n");
     EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_FALSE(fileExists(path + ".tmp"));
+    EXPECT_EQ(folderEntries(dir.path()), Names{"program.txt"});
 }
 
 // A chain of folders nested so deep that the full path of the innermost one
@@ -537,53 +552,74 @@ TEST_F(RewriteFailureTest, LinkWhoseFullPathCannotBeFoundIsRefusedAndKept)
     EXPECT_EQ(deep.read("target.txt"), "a\r\nb\r\n");
 }
 
-// What a failed or foreign run may have left at the new file's name.
-struct LeftoverCase {
+// What the operator, or a program that is not this one, keeps at the name
+// that the new file once had.
+struct NeighbourCase {
     const char* name;
-    // Makes the leftover at newPath; other is a file that is no part of the program.
-    std::function<int(const std::string& newPath, const std::string& other)> make;
+    // Makes the neighbour at neighbourPath; other is a file that is no part of the program.
+    std::function<int(const std::string& neighbourPath, const std::string& other)> make;
 };
 
-TEST(RemoveLastLine, MakesTheNewFileAfreshWhateverWasLeftAtItsName)
+TEST(RemoveLastLine, LeavesWhateverStandsAtNameDotTmpAlone)
 {
-    const LeftoverCase cases[] = {
-        {"a file longer than the kept lines",
-         [](const std::string& newPath, const std::string&) {
-             writeFile(newPath, std::string(5000, 'x'));
+    const NeighbourCase cases[] = {
+        {"a file",
+         [](const std::string& neighbourPath, const std::string&) {
+             writeFile(neighbourPath, "the operator's notes\r\n");
              return 0;
          }},
         {"a link to another file",
-         [](const std::string& newPath, const std::string& other) { return symlink(other.c_str(), newPath.c_str()); }},
+         [](const std::string& neighbourPath, const std::string& other) {
+             return symlink(other.c_str(), neighbourPath.c_str());
+         }},
         {"a hard link to another file",
-         [](const std::string& newPath, const std::string& other) { return link(other.c_str(), newPath.c_str()); }},
+         [](const std::string& neighbourPath, const std::string& other) {
+             return link(other.c_str(), neighbourPath.c_str());
+         }},
         // Opening a FIFO for writing waits for a reader that never comes.
-        {"a FIFO", [](const std::string& newPath, const std::string&) { return mkfifo(newPath.c_str(), 0644); }},
+        {"a FIFO",
+         [](const std::string& neighbourPath, const std::string&) { return mkfifo(neighbourPath.c_str(), 0644); }},
     };
     const std::string otherContents = "not a program\r\n";
-    for (const LeftoverCase& c : cases) {
+    for (const NeighbourCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // Programs/demo.txt is a link to notes/robot.txt; a neighbour stands
+        // beside each of them.
         TempDir dir;
-        const std::string path = dir.path() + "/program.txt";
+        const std::string programs = dir.path() + "/Programs";
+        const std::string notes = dir.path() + "/notes";
+        ASSERT_EQ(mkdir(programs.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(notes.c_str(), 0755), 0);
         const std::string other = dir.path() + "/other.txt";
-        writeFile(path, "a\r\nb\r\n");
         writeFile(other, otherContents);
-        ASSERT_EQ(c.make(path + ".tmp", other), 0);
+        writeFile(notes + "/robot.txt", "a\r\nb\r\n");
+        ASSERT_EQ(symlink("../notes/robot.txt", (programs + "/demo.txt").c_str()), 0);
+        const std::string neighbours[] = {programs + "/demo.txt.tmp", notes + "/robot.txt.tmp"};
+        std::vector<struct stat> before;
+        for (const std::string& neighbour : neighbours) {
+            ASSERT_EQ(c.make(neighbour, other), 0);
+            before.push_back(statOf(neighbour));
+        }
 
         // In a child with a time limit, so that a Remove that waits forever fails the test.
         EXPECT_EXIT(
             {
                 alarm(10);
-                removeLastLine(path);
+                removeLastLine(programs + "/demo.txt");
                 std::exit(0);
             },
             testing::ExitedWithCode(0), "^$");
+        EXPECT_EQ(readFile(notes + "/robot.txt"), "a\r\n");
         EXPECT_EQ(readFile(other), otherContents);
-        EXPECT_EQ(readFile(path), "a\r\n");
-        struct stat program {};
-        ASSERT_EQ(lstat(path.c_str(), &program), 0);
-        EXPECT_TRUE(S_ISREG(program.st_mode)) << "not a plain file";
-        EXPECT_EQ(program.st_nlink, 1u) << "shares its data with another name";
-        EXPECT_FALSE(fileExists(path + ".tmp"));
+        EXPECT_EQ(folderEntries(programs), (Names{"demo.txt", "demo.txt.tmp"}));
+        EXPECT_EQ(folderEntries(notes), (Names{"robot.txt", "robot.txt.tmp"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(programs + "/demo.txt"));
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const struct stat after = statOf(neighbours[i]);
+            EXPECT_EQ(after.st_ino, before[i].st_ino) << neighbours[i] << " was made anew";
+            EXPECT_EQ(after.st_mode, before[i].st_mode) << neighbours[i];
+            EXPECT_EQ(after.st_size, before[i].st_size) << neighbours[i];
+        }
     }
 }
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "harness.h"
@@ -162,6 +165,36 @@ TEST(SerialPortNames, AFileThatIsNoPortOpensButHasNoSettings)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Unable to get port settings\n");
     // The handle stayed open, so the write went to it.
     EXPECT_EQ(harness::readFile(path), "360000000160");
+}
+
+// A mistyped port name or a dry run can name something that is no terminal:
+// a read there ends at its end, as Windows' ReadFile does, instead of waiting
+// on a descriptor that is always readable.
+TEST(SerialPortNames, AReadFromAFileThatIsNoPortEndsWithWhatThereIs)
+{
+    harness::TempDir dir;
+    const std::string shortFile = dir.path() + "/short";
+    harness::writeFile(shortFile, "done\r\n");
+    struct Case {
+        std::string path;
+        std::string firstRead;  // of up to 12 bytes; the second read finds the end
+    };
+    for (const Case& c : {Case{"/dev/null", ""}, Case{shortFile, "done\r\n"}}) {
+        SCOPED_TRACE(c.path);
+        // In a child with a time limit, so that a read that never ends fails the test.
+        EXPECT_EXIT(
+            {
+                alarm(5);
+                SerialPort port(c.path);
+                port.open();
+                const auto start = Clock::now();
+                std::string first;
+                std::string second;
+                const bool read = port.read(12, first) && port.read(12, second);
+                std::exit(read && first == c.firstRead && second.empty() && msSince(start) < 500 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "^Error: Unable to get port settings\n$");
+    }
 }
 
 }  // namespace
