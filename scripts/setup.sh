@@ -3,8 +3,9 @@
 # test tools from apt and makes raylib available.  A system raylib (>= 5.0) is
 # used when one is installed; otherwise GLFW and raylib are built from Debian's
 # source packages into a cache folder outside the checkout, which later runs
-# reuse.  Prints, for the caller to eval, the CMake prefix paths to build with:
-# HALVEX_LINUX_PREFIX and, with --windows, HALVEX_WINDOWS_PREFIX.
+# reuse.  Prints, for the caller to eval, the CMake prefix paths to build with,
+# quoted for the shell: HALVEX_LINUX_PREFIX and, with --windows,
+# HALVEX_WINDOWS_PREFIX.
 #
 #   scripts/setup.sh [--windows]   --windows also prepares the MinGW-w64 build
 #                                  and Wine, and builds raylib for Windows.
@@ -70,13 +71,20 @@ private_apt() {
   for s in "$glfw_suite" "$raylib_suite"; do
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive $s main"
   done | sort -u >"$apt_dir/sources.list"
+  # apt's own download user cannot enter these private folders, so apt run as
+  # root downloads as root anyway; saying so spares its warning, and, inside a
+  # user namespace, its switch of user, which fails there.
   apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-            -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Get::List-Cleanup=0")
+            -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Get::List-Cleanup=0"
+            -o "APT::Sandbox::User=root")
   # Offline, a plain update only warns and leaves the lists empty, and apt
-  # then fails later with a message that hides the cause.
-  local out
+  # then fails later with a message that hides the cause.  apt's first error
+  # tells why: the archive unreachable, a key it lacks, and so on.
+  local out reason
   if ! out=$(apt-get "${apt_opts[@]}" update -qq --error-on=any 2>&1); then
-    log "cannot reach the Debian archive $archive, and no complete build of GLFW and raylib is cached in $cache_root"
+    reason=$(grep -m 1 '^E:' <<<"$out" || grep -m 1 . <<<"$out" || true)
+    log "cannot update the package lists from the Debian archive $archive ($reason)," \
+        "and no complete build of GLFW and raylib is cached in $cache_root"
     exit 1
   fi
   [ -z "$out" ] || echo "$out" >&2
@@ -138,21 +146,20 @@ build_raylib() {
   rm -rf "$work"
 }
 
-# Names the folder that the pinned versions last resolved to; a run that finds
-# its build there needs no network.
-resolved_record="$cache_root/$pinned.resolved"
-
 # Sets raylib_prefix to the cached build for flavour $1, reused when it is
 # complete, else made, with optional CMake toolchain $2.  A complete build of
-# the pinned versions, or of the versions they last resolved to, is reused
-# without asking the network; otherwise the versions the archive offers now
-# name the folder, since they are what gets built.  Runs in this shell, not in
+# the pinned versions, or of the versions they last resolved to for this
+# flavour, is reused without asking the network; otherwise the versions the
+# archive offers now name the folder, since they are what gets built.  Each
+# flavour keeps its own record of that folder, since flavours built in
+# different runs may have resolved differently.  Runs in this shell, not in
 # $(...), so versions are resolved once.
 cached_raylib() {
-  local flavour=$1 toolchain=${2:-} recorded resolved
+  local flavour=$1 toolchain=${2:-} record recorded resolved tmp
+  record="$cache_root/$pinned.$flavour.resolved"
   raylib_prefix="$cache_root/$pinned/$flavour"
   [ -f "$raylib_prefix/.complete" ] && return 0
-  recorded=$(cat "$resolved_record" 2>/dev/null || true)
+  recorded=$(cat "$record" 2>/dev/null || true)
   if [ -n "$recorded" ] && [ -f "$cache_root/$recorded/$flavour/.complete" ]; then
     raylib_prefix="$cache_root/$recorded/$flavour"
     return 0
@@ -168,9 +175,13 @@ cached_raylib() {
   fi
   [ "$resolved" = "$pinned" ] && return 0
   # Written whole, then moved into place, so that a run cut short never
-  # leaves half a name behind.
-  echo "$resolved" >"$resolved_record.tmp"
-  mv "$resolved_record.tmp" "$resolved_record"
+  # leaves half a name behind; under a name of its own, so that runs at the
+  # same time do not write into one file; readable, unlike what mktemp makes,
+  # by whoever may read the builds.
+  tmp=$(mktemp "$record.XXXXXX")
+  chmod a+r "$tmp"
+  echo "$resolved" >"$tmp"
+  mv "$tmp" "$record"
 }
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -184,8 +195,8 @@ else
   cached_raylib linux
   linux_prefix=$raylib_prefix
 fi
-echo "HALVEX_LINUX_PREFIX=$linux_prefix"
+printf '%s=%q\n' HALVEX_LINUX_PREFIX "$linux_prefix"
 if [ $want_windows -eq 1 ]; then
   cached_raylib windows "$here/cmake/mingw-w64.cmake"
-  echo "HALVEX_WINDOWS_PREFIX=$raylib_prefix"
+  printf '%s=%q\n' HALVEX_WINDOWS_PREFIX "$raylib_prefix"
 fi
