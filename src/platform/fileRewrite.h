@@ -3,8 +3,10 @@
 // Rewrites a file through a new file beside it that then takes the old one's
 // place, so that a failure at any step leaves the old file whole.  A file that
 // may not be written is refused; a link stays a link and its target is
-// rewritten; the file keeps its permission bits.  A file or link left at the
-// new file's name (NAME.tmp) is removed first and the new file made afresh.
+// rewritten; the file keeps its permission bits.  The new file is made under a
+// name that no file has (NAME plus a part of its own), chosen as it is made:
+// nothing else is written through or deleted, and two rewrites of one file at
+// the same time each keep their own new file, the later one winning whole.
 // The new file reaches the device before it takes the old one's place, so a
 // power cut right after a rewrite cannot leave an empty file behind.
 //
@@ -13,11 +15,13 @@
 // whoever rewrites it), its extended attributes, and on Windows its file
 // attributes such as hidden.
 //
-// On Windows, a file that another program holds open for a moment (a virus
-// scanner, an indexer, another Halvex reading its listing) cannot be replaced
-// while it is open; the replacement is tried again for about a second.  Under
-// Wine, a Unix link at the new file's name is left alone and the rewrite
-// refused, since Wine would delete the file it points to.
+// On Windows, the name is read in the ANSI code page, as the A functions read
+// it, and everything after works on the wide final path, which takes any
+// script and any length.  Where the final path cannot be had, the file is
+// rewritten by its name, and a link there becomes a plain file.  A file that
+// another program holds open for a moment (a virus scanner, an indexer,
+// another Halvex reading its listing) cannot be replaced while it is open; the
+// replacement is tried again for about a second.
 
 #include <string>
 

@@ -4,11 +4,22 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/windowsApi.h"
 
 namespace {
+
+// The name as the A functions would read it, in the ANSI code page.  From
+// here on only the W functions are used: they take any script and, in the
+// form "\\?\..." that a final path has, any length.
+std::wstring wideName(const std::string& name)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    if (length <= 0) return L"";
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wide[0], length);
+    return wide;
+}
 
 bool writeAll(HANDLE file, const std::string& bytes)
 {
@@ -23,52 +34,57 @@ bool writeAll(HANDLE file, const std::string& bytes)
 }
 
 // The path of the file a handle has open, every link followed; "" when it
-// cannot be had.
-std::string finalPathOf(HANDLE file)
+// cannot be had, as on a volume that the mount manager does not know.
+std::wstring finalPathOf(HANDLE file)
 {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            GetFinalPathNameByHandleA(file, &path[0], static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
-        if (length == 0) return "";
-        // A buffer too small is answered with the size needed, its end included.
-        if (length < path.size()) {
+            GetFinalPathNameByHandleW(file, &path[0], static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+        if (length > 0 && length < path.size()) {
             path.resize(length);
             return path;
         }
-        path.assign(length, '\0');
+        // A buffer too small is answered with the size needed, its end
+        // included.  Any other answer, such as the same size again, ends the
+        // search.
+        if (length <= path.size()) return L"";
+        path.assign(length, L'\0');
     }
 }
 
 const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Removes whatever a failed run left at newPath; false when it must stay.
-// Windows deletes a link itself, not its target.  Wine, though, follows a
-// Unix link even when asked not to, and deleting the name would delete the
-// file it points to: only what the name itself holds is deleted.
-bool removeLeftover(const std::string& newPath)
+// Makes the new file beside path under a name that nothing has: the name
+// gets a part of its own, and another one while the name is taken.
+HANDLE createNewFileBeside(const std::wstring& path, std::wstring& newPath)
 {
-    const HANDLE leftover = CreateFileA(newPath.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    // Nothing there, or nothing that opens: making the new file will tell.
-    if (leftover == INVALID_HANDLE_VALUE) return true;
-    const std::string leftoverPath = finalPathOf(leftover);
-    CloseHandle(leftover);
-    if (_stricmp(leftoverPath.c_str(), newPath.c_str()) != 0) return false;
-    DeleteFileA(newPath.c_str());
-    return true;
+    const DWORD maxTries = 100;
+    DWORD seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount();
+    for (DWORD attempt = 0; attempt < maxTries; ++attempt) {
+        seed = seed * 1664525u + 1013904223u;
+        newPath = path + L'.';
+        for (int shift = 28; shift >= 0; shift -= 4) newPath += L"0123456789abcdef"[(seed >> shift) & 0xf];
+        const HANDLE file =
+            CreateFileW(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    newPath.clear();
+    return INVALID_HANDLE_VALUE;
 }
 
 // Puts newPath in path's place.  A file that another program has open
 // without sharing its deletion cannot be replaced until it is closed, which
 // for a scanner or a reader of the listing is a matter of milliseconds: such
 // refusals are tried again after growing pauses, for about a second in all.
-bool replaceWithin(const std::string& newPath, const std::string& path)
+bool replaceWithin(const std::wstring& newPath, const std::wstring& path)
 {
     const DWORD patienceMs = 1000;
     DWORD waitedMs = 0;
     for (DWORD pauseMs = 10;; pauseMs *= 2) {
-        if (MoveFileExA(newPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(newPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         const DWORD error = GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waitedMs >= patienceMs)
@@ -83,31 +99,31 @@ bool replaceWithin(const std::string& newPath, const std::string& path)
 
 RewriteResult rewriteFile(const std::string& filename, const std::string& contents)
 {
+    const std::wstring name = wideName(filename);
+    if (name.empty()) return RewriteResult::cannotOpenForWriting;
+
     // Opened for writing without creating or truncating it: a read-only file
     // is not replaced either.  The handle follows links, so its final path is
-    // the file to rewrite and a link stays a link.  Closed at once, since a
-    // file still open is not replaced.
+    // the file to rewrite and a link stays a link.  Where that path cannot be
+    // had, the file is rewritten by its name.  Closed at once, since a file
+    // still open is not replaced.
     const HANDLE existing =
-        CreateFileA(filename.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(name.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) return RewriteResult::cannotOpenForWriting;
-    const std::string path = finalPathOf(existing);
+    std::wstring path = finalPathOf(existing);
     CloseHandle(existing);
-    if (path.empty()) return RewriteResult::cannotOpenForWriting;
+    if (path.empty()) path = name;
 
-    // Whatever a failed run left at the new file's name goes first; the new
-    // file is then made afresh, so that nothing there is written through.
-    const std::string newPath = path + ".tmp";
-    if (!removeLeftover(newPath)) return RewriteResult::cannotOpenForWriting;
-    const HANDLE newFile =
-        CreateFileA(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring newPath;
+    const HANDLE newFile = createNewFileBeside(path, newPath);
     if (newFile == INVALID_HANDLE_VALUE) return RewriteResult::cannotOpenForWriting;
     const bool written = writeAll(newFile, contents) && FlushFileBuffers(newFile);
     if (!CloseHandle(newFile) || !written) {
-        DeleteFileA(newPath.c_str());
+        DeleteFileW(newPath.c_str());
         return RewriteResult::writeFailed;
     }
     if (!replaceWithin(newPath, path)) {
-        DeleteFileA(newPath.c_str());
+        DeleteFileW(newPath.c_str());
         return RewriteResult::replaceFailed;
     }
     return RewriteResult::rewritten;

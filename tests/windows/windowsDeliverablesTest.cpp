@@ -97,6 +97,9 @@ private:
         mkdir(serverTemp.c_str(), 0700);
         setenv("TMPDIR", serverTemp.c_str(), 1);
         setenv("WINEDEBUG", "-all", 1);
+        // Wine reads Unix file names in the locale's character set, so any
+        // script can name a folder; its ANSI code page stays 1252.
+        setenv("LC_ALL", "C.UTF-8", 1);
         // Neither .NET nor the HTML engine is needed; leaving them out skips their installers.
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         EXPECT_EQ(runQuietly("env -u DISPLAY " WINEBOOT_PROGRAM " -i"), 0) << "wineboot failed";
@@ -157,13 +160,25 @@ protected:
         ASSERT_TRUE(display.running());
         ASSERT_FALSE(arm.devicePath().empty());
         for (const Deliverable& deliverable : deliverables) unlink(winePrefix->portLink(deliverable).c_str());
-        ASSERT_EQ(mkdir((dir.path() + "/run").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir((dir.path() + "/Programs").c_str(), 0755), 0);
+        ASSERT_NO_FATAL_FAILURE(placeFoldersIn(dir.path()));
     }
 
     void TearDown() override { endWineSession(); }
 
     void connectArm(const Deliverable& deliverable) const { arm.linkAt(winePrefix->portLink(deliverable)); }
+
+    // Makes folder, and in it run, the program's working folder, and Programs.
+    void placeFoldersIn(const std::string& folder)
+    {
+        if (folder != dir.path()) {
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder;
+        }
+        ASSERT_EQ(mkdir((folder + "/run").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((folder + "/Programs").c_str(), 0755), 0);
+        base = folder;
+    }
+    std::string runFolder() const { return base + "/run"; }
+    std::string programsFolder() const { return base + "/Programs"; }
 
     // A script in dir that runs a Windows program under Wine with the given
     // shell-quoted command line, since a run starts a program without arguments.
@@ -179,7 +194,7 @@ protected:
     void start(const Deliverable& deliverable)
     {
         app.emplace(wineLauncher("halvex-under-wine", "'" + std::string(deliverable.program) + "'"),
-                    dir.path() + "/run", display.name());
+                    runFolder(), display.name());
         ASSERT_TRUE(op.focusProgramWindow(60000)) << "no window; error stream: " << app->standardError();
     }
 
@@ -204,6 +219,9 @@ protected:
     harness::FakeController arm;
     harness::Operator op{display.name()};
     std::optional<harness::ProgramRun> app;
+
+private:
+    std::string base;
 };
 
 class WineDeliverable : public WineRun, public ::testing::WithParamInterface<Deliverable> {};
@@ -268,7 +286,7 @@ class WineSecondPortProgram : public WineRun {};
 TEST_F(WineSecondPortProgram, RecordsAProgramAndPlaysItToTheArm)
 {
     // A program made elsewhere, its line ended by LF alone.
-    const std::string programFile = dir.path() + "/Programs/demo.txt";
+    const std::string programFile = programsFolder() + "/demo.txt";
     harness::writeFile(programFile, "365 010 020 030\n");
     connectArm(secondPortDeliverable);
     ASSERT_NO_FATAL_FAILURE(start(secondPortDeliverable));
@@ -305,8 +323,9 @@ TEST_F(WineSecondPortProgram, RecordsAProgramAndPlaysItToTheArm)
     quit();
 }
 
-// Remove while another Windows process has the program file open, and on a
-// link, with the second deliverable and its controller connected.
+// Remove while another Windows process has the program file open, on a link,
+// and in folders whose names the A functions cannot carry, with the second
+// deliverable and its controller connected.
 class WineRemove : public WineRun {
 protected:
     void SetUp() override
@@ -315,7 +334,7 @@ protected:
         connectArm(secondPortDeliverable);
     }
 
-    std::string programFile(const std::string& name) const { return dir.path() + "/Programs/" + name + ".txt"; }
+    std::string programFile(const std::string& name) const { return programsFolder() + "/" + name + ".txt"; }
 
     // Starts the program and loads the program file called name.
     void startWith(const std::string& name)
@@ -325,13 +344,22 @@ protected:
         op.click(spots::load);
     }
 
+    // Clicks Remove and waits until file holds after; Remove must say nothing.
+    void removeUntil(const std::string& file, const std::string& after)
+    {
+        op.click(spots::remove);
+        EXPECT_TRUE(harness::waitUntil([&] { return harness::readFile(file) == after; }, 5000))
+            << harness::readFile(file);
+        EXPECT_EQ(errors(), Lines{});
+    }
+
     // Another Windows process of the same Wine session holds the program file
     // open for ms milliseconds; returns once it has it open.
     void holdOpen(const std::string& name, int ms)
     {
         holder.emplace(wineLauncher("hold-under-wine", "'" HALVEX_WINDOWS_HOLD_FILE_OPEN "' '..\\Programs\\" + name +
                                                            ".txt' " + std::to_string(ms)),
-                       dir.path() + "/run", display.name());
+                       runFolder(), display.name());
         ASSERT_TRUE(harness::waitUntil([&] { return holder->standardOutput().find("held") != std::string::npos; },
                                        30000))
             << "holdFileOpen: " << holder->standardError();
@@ -347,19 +375,16 @@ protected:
 };
 
 const std::string twoLines = "365 010 020 030\r\n372 045 007 160\r\n";
+const std::string firstLine = "365 010 020 030\r\n";
 
 TEST_F(WineRemove, WaitsOutAShortHoldOnTheFile)
 {
     harness::writeFile(programFile("demo"), twoLines);
     ASSERT_NO_FATAL_FAILURE(startWith("demo"));
-    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 500));
-    op.click(spots::remove);
-    EXPECT_TRUE(harness::waitUntil([&] { return harness::readFile(programFile("demo")) == "365 010 020 030\r\n"; },
-                                   5000))
-        << harness::readFile(programFile("demo"));
+    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 800));
+    removeUntil(programFile("demo"), firstLine);
     expectHolderDone();
-    EXPECT_FALSE(harness::fileExists(programFile("demo") + ".tmp"));
-    EXPECT_EQ(errors(), Lines{});
+    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
     quit();
 }
 
@@ -376,7 +401,7 @@ TEST_F(WineRemove, GivesUpOnALongHoldAndLeavesTheFileWhole)
     const auto tried = std::chrono::steady_clock::now() - clicked;
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(tried).count(), 1000);
     EXPECT_EQ(harness::readFile(programFile("demo")), twoLines);
-    EXPECT_FALSE(harness::fileExists(programFile("demo") + ".tmp"));
+    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
     expectHolderDone();
     // Nothing is tried once the file is free again.
     harness::sleepMs(500);
@@ -392,35 +417,70 @@ TEST_F(WineRemove, RewritesTheFileALinkPointsToAndKeepsTheLink)
     harness::writeFile(elsewhere + "/target.txt", twoLines);
     ASSERT_EQ(symlink("../elsewhere/target.txt", programFile("lnk").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(startWith("lnk"));
-    op.click(spots::remove);
-    EXPECT_TRUE(harness::waitUntil(
-        [&] { return harness::readFile(elsewhere + "/target.txt") == "365 010 020 030\r\n"; }, 5000))
-        << harness::readFile(elsewhere + "/target.txt");
+    removeUntil(elsewhere + "/target.txt", firstLine);
     ASSERT_TRUE(std::filesystem::is_symlink(programFile("lnk"))) << "no longer a link";
     EXPECT_EQ(std::filesystem::read_symlink(programFile("lnk")), "../elsewhere/target.txt");
-    EXPECT_FALSE(harness::fileExists(programFile("lnk") + ".tmp"));
-    EXPECT_FALSE(harness::fileExists(elsewhere + "/target.txt.tmp"));
-    EXPECT_EQ(errors(), Lines{});
+    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"lnk.txt"});
+    EXPECT_EQ(harness::folderEntries(elsewhere), Lines{"target.txt"});
     quit();
 }
 
-TEST_F(WineRemove, LeavesALeftoverLinkAtTheNewFilesNameAndWhatItPointsTo)
+TEST_F(WineRemove, LeavesALinkAtNameDotTmpAndWhatItPointsToAlone)
 {
-    // Wine follows a Unix link wherever it stands, so deleting this one would
-    // delete the other file; Remove is refused instead.
+    // Wine follows a Unix link wherever it stands: writing or deleting by
+    // this name would reach the other file.
     const std::string other = dir.path() + "/other.txt";
     harness::writeFile(other, "not a program\r\n");
     harness::writeFile(programFile("demo"), twoLines);
     ASSERT_EQ(symlink(other.c_str(), (programFile("demo") + ".tmp").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(startWith("demo"));
-    op.click(spots::remove);
-    const Lines refused{"Error opening file for writing."};
-    EXPECT_TRUE(harness::waitUntil([&] { return errors() == refused; }, 5000)) << app->standardError();
+    removeUntil(programFile("demo"), firstLine);
     EXPECT_EQ(harness::readFile(other), "not a program\r\n");
-    EXPECT_EQ(harness::readFile(programFile("demo")), twoLines);
     EXPECT_TRUE(std::filesystem::is_symlink(programFile("demo") + ".tmp"));
+    EXPECT_EQ(harness::folderEntries(programsFolder()), (Lines{"demo.txt", "demo.txt.tmp"}));
     quit();
 }
+
+// A folder, inside the test's own, that holds run and Programs.
+struct StartingFolder {
+    const char* name;
+    // The folder's name, given the test's own folder.
+    std::string (*folderName)(const std::string& testFolder);
+};
+
+void PrintTo(const StartingFolder& folder, std::ostream* out) { *out << folder.name; }
+
+// Z:\ and the Unix path with backslashes: what Wine calls a Unix path.
+std::size_t windowsLength(const std::string& unixPath) { return 2 + unixPath.size(); }
+
+const StartingFolder startingFolders[] = {
+    // Outside code page 1252, Wine's ANSI code page here.
+    {"OutsideTheAnsiCodePage", [](const std::string&) { return std::string("Пример-日本"); }},
+    // The working folder stays at 250 characters, under the 260 that Windows
+    // allows it; the program file's full path passes 260.
+    {"PastMaxPath",
+     [](const std::string& testFolder) {
+         const std::size_t runFolderLength = 250;
+         return std::string(runFolderLength - windowsLength(testFolder) - std::string("\\").size() -
+                                std::string("\\run").size(),
+                            'd');
+     }},
+};
+
+class WineRemoveInFolder : public WineRemove, public ::testing::WithParamInterface<StartingFolder> {};
+
+TEST_P(WineRemoveInFolder, RemovesTheLastLine)
+{
+    ASSERT_NO_FATAL_FAILURE(placeFoldersIn(dir.path() + "/" + GetParam().folderName(dir.path())));
+    harness::writeFile(programFile("demo"), twoLines);
+    ASSERT_NO_FATAL_FAILURE(startWith("demo"));
+    removeUntil(programFile("demo"), firstLine);
+    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
+    quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineRemoveInFolder, ::testing::ValuesIn(startingFolders),
+                         [](const ::testing::TestParamInfo<StartingFolder>& info) { return info.param.name; });
 
 TEST(DeliverableFiles, AreConsoleProgramsImportingOnlyWindowsOwnLibraries)
 {
