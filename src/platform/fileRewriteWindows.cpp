@@ -71,7 +71,6 @@ HANDLE createNewFileBeside(const std::wstring& path, std::wstring& newPath)
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
-    newPath.clear();
     return INVALID_HANDLE_VALUE;
 }
 

@@ -461,9 +461,8 @@ const StartingFolder startingFolders[] = {
     {"PastMaxPath",
      [](const std::string& testFolder) {
          const std::size_t runFolderLength = 250;
-         return std::string(runFolderLength - windowsLength(testFolder) - std::string("\\").size() -
-                                std::string("\\run").size(),
-                            'd');
+         const std::size_t separatorsAndRun = std::string("\\\\run").size();
+         return std::string(runFolderLength - windowsLength(testFolder) - separatorsAndRun, 'd');
      }},
 };
 
