@@ -58,7 +58,9 @@ debian_archive() {
 
 # Makes a private apt configuration that knows the source packages of the
 # suites named above, once per run, so that looking up versions and fetching
-# sources share one `apt-get update`.  Sets apt_opts.
+# sources share one `apt-get update`.  Sets apt_opts.  Needed only for a build
+# that is missing, whose flavour $building names.
+building=
 apt_dir=
 apt_opts=()
 private_apt() {
@@ -84,7 +86,7 @@ private_apt() {
   if ! out=$(apt-get "${apt_opts[@]}" update -qq --error-on=any 2>&1); then
     reason=$(grep -m 1 '^E:' <<<"$out" || grep -m 1 . <<<"$out" || true)
     log "cannot update the package lists from the Debian archive $archive ($reason)," \
-        "and no complete build of GLFW and raylib is cached in $cache_root"
+        "and no complete ${building^} build of GLFW and raylib is cached in $cache_root"
     exit 1
   fi
   [ -z "$out" ] || echo "$out" >&2
@@ -164,6 +166,7 @@ cached_raylib() {
     raylib_prefix="$cache_root/$recorded/$flavour"
     return 0
   fi
+  building=$flavour
   resolve_versions
   resolved="glfw-$glfw_version-raylib-$raylib_version"
   raylib_prefix="$cache_root/$resolved/$flavour"

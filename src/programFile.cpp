@@ -203,5 +203,6 @@ void replaceFile(const std::string& filename, const std::string& contents)
     case RewriteResult::cannotOpenForWriting: std::cerr << "Error opening file for writing." << std::endl; break;
     case RewriteResult::writeFailed: std::cerr << "Error writing file; it was left unchanged." << std::endl; break;
     case RewriteResult::replaceFailed: std::cerr << "Error replacing file; it was left unchanged." << std::endl; break;
+    case RewriteResult::writeFailedInPlace: std::cerr << "Error writing file; it may be incomplete." << std::endl; break;
     }
 }

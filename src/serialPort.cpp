@@ -7,12 +7,6 @@ namespace {
 
 constexpr DWORD readIntervalTimeoutMs = 50;
 
-// A driver that reports no total read timeout would let a read wait for its
-// first byte forever, freezing the window on a silent controller.  One second
-// is ample for a controller that answers (twelve bytes take 12.5 ms at 9600
-// baud) and short enough that a silent one only holds up one frame.
-constexpr DWORD silentControllerTimeoutMs = 1000;
-
 }  // namespace
 
 SerialPort::SerialPort(const std::string& portName)
@@ -57,8 +51,10 @@ void SerialPort::configurePort()
     timeouts = new COMMTIMEOUTS;
     GetCommTimeouts(hSerial, timeouts);
     timeouts->ReadIntervalTimeout = readIntervalTimeoutMs;
+    // A driver that reports no total read timeout would let a read wait for
+    // its first byte forever, freezing the window on a silent controller.
     if (timeouts->ReadTotalTimeoutMultiplier == 0 && timeouts->ReadTotalTimeoutConstant == 0)
-        timeouts->ReadTotalTimeoutConstant = silentControllerTimeoutMs;
+        timeouts->ReadTotalTimeoutConstant = boundedReadWaitMs;
     SetCommTimeouts(hSerial, timeouts);
 }
 

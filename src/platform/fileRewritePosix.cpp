@@ -72,11 +72,13 @@ RewriteResult rewriteFile(const std::string& filename, const std::string& conten
     const std::string path = resolved.get();
 
     // Opened for writing without creating or truncating it: a file that may
-    // not be written in place is not replaced either.
+    // not be written in place is not replaced either.  Nor is anything but a
+    // regular file: a new file in a device's place would take the device away.
     struct stat old;
     {
         const FileDescriptor existing(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        if (!existing.isOpen() || fstat(existing.get(), &old) != 0) return RewriteResult::cannotOpenForWriting;
+        if (!existing.isOpen() || fstat(existing.get(), &old) != 0 || !S_ISREG(old.st_mode))
+            return RewriteResult::cannotOpenForWriting;
     }
 
     // The new file gets a name that nothing has, chosen as it is made, so that

@@ -74,24 +74,61 @@ HANDLE createNewFileBeside(const std::wstring& path, std::wstring& newPath)
     return INVALID_HANDLE_VALUE;
 }
 
-// Puts newPath in path's place.  A file that another program has open
-// without sharing its deletion cannot be replaced until it is closed, which
-// for a scanner or a reader of the listing is a matter of milliseconds: such
-// refusals are tried again after growing pauses, for about a second in all.
-bool replaceWithin(const std::wstring& newPath, const std::wstring& path)
+// Runs attempt until it succeeds, fails for a reason other than another
+// program's hold on the file, or about a second has passed.  A virus scanner,
+// an indexer or a reader of the listing holds a file for milliseconds, so a
+// hold is waited out after growing pauses.  A hold shows as a sharing
+// violation, and where a file is to be replaced or deleted, also as access
+// denied.
+template <typename Attempt>
+bool withPatience(Attempt attempt, bool accessDeniedIsAHold)
 {
     const DWORD patienceMs = 1000;
     DWORD waitedMs = 0;
     for (DWORD pauseMs = 10;; pauseMs *= 2) {
-        if (MoveFileExW(newPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+        if (attempt()) return true;
         const DWORD error = GetLastError();
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waitedMs >= patienceMs)
-            return false;
+        const bool held = error == ERROR_SHARING_VIOLATION || (accessDeniedIsAHold && error == ERROR_ACCESS_DENIED);
+        if (!held || waitedMs >= patienceMs) return false;
         pauseMs = std::min(pauseMs, patienceMs - waitedMs);
         Sleep(pauseMs);
         waitedMs += pauseMs;
     }
+}
+
+// Opens the file for writing without creating or truncating it, and for
+// reading its size; a read-only file is refused at once.
+HANDLE openExisting(const std::wstring& name)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    withPatience(
+        [&] {
+            file = CreateFileW(name.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file != INVALID_HANDLE_VALUE;
+        },
+        false);
+    return file;
+}
+
+void deleteNewFile(const std::wstring& newPath)
+{
+    withPatience([&] { return DeleteFileW(newPath.c_str()) != 0; }, true);
+}
+
+// Writes contents over the start of the open file and cuts it there.  Remove
+// only ever shortens a file, so this needs no new space; longer contents (LF
+// line ends that become CR LF) are refused before anything is written.
+RewriteResult rewriteInPlace(HANDLE file, const std::string& contents)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || static_cast<unsigned long long>(size.QuadPart) < contents.size())
+        return RewriteResult::cannotOpenForWriting;
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    const bool written = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && writeAll(file, contents) &&
+                         SetEndOfFile(file) && FlushFileBuffers(file);
+    return written ? RewriteResult::rewritten : RewriteResult::writeFailedInPlace;
 }
 
 }  // namespace
@@ -101,28 +138,35 @@ RewriteResult rewriteFile(const std::string& filename, const std::string& conten
     const std::wstring name = wideName(filename);
     if (name.empty()) return RewriteResult::cannotOpenForWriting;
 
-    // Opened for writing without creating or truncating it: a read-only file
-    // is not replaced either.  The handle follows links, so its final path is
-    // the file to rewrite and a link stays a link.  Where that path cannot be
-    // had, the file is rewritten by its name.  Closed at once, since a file
-    // still open is not replaced.
-    const HANDLE existing =
-        CreateFileW(name.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The handle follows links, so its final path is the file to rewrite and
+    // a link stays a link.  Where that path cannot be had, the file is
+    // rewritten through the handle itself, which keeps a link too.  Otherwise
+    // it is closed at once, since a file still open is not replaced.
+    const HANDLE existing = openExisting(name);
     if (existing == INVALID_HANDLE_VALUE) return RewriteResult::cannotOpenForWriting;
-    std::wstring path = finalPathOf(existing);
+    const std::wstring path = finalPathOf(existing);
+    if (path.empty()) {
+        const RewriteResult result = rewriteInPlace(existing, contents);
+        CloseHandle(existing);
+        return result;
+    }
     CloseHandle(existing);
-    if (path.empty()) path = name;
 
     std::wstring newPath;
     const HANDLE newFile = createNewFileBeside(path, newPath);
     if (newFile == INVALID_HANDLE_VALUE) return RewriteResult::cannotOpenForWriting;
     const bool written = writeAll(newFile, contents) && FlushFileBuffers(newFile);
     if (!CloseHandle(newFile) || !written) {
-        DeleteFileW(newPath.c_str());
+        deleteNewFile(newPath);
         return RewriteResult::writeFailed;
     }
-    if (!replaceWithin(newPath, path)) {
-        DeleteFileW(newPath.c_str());
+    const bool replaced = withPatience(
+        [&] {
+            return MoveFileExW(newPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        },
+        true);
+    if (!replaced) {
+        deleteNewFile(newPath);
         return RewriteResult::replaceFailed;
     }
     return RewriteResult::rewritten;

@@ -4,8 +4,9 @@
 // port, with their records and constants.  On Windows they are kernel32's own.
 // Elsewhere serialApiPosix.cpp provides them over termios, with the behaviour
 // SerialPort relies on: port names COMn and \\.\COMn reach /dev/ttyS(n-1), a
-// name containing '/' is opened as that path, and reads follow the
-// COMMTIMEOUTS rules.
+// name containing '/' is opened as that path, reads follow the COMMTIMEOUTS
+// rules, and a read from anything that is no terminal ends within
+// boundedReadWaitMs at the latest.
 
 #ifdef _WIN32
 #include "platform/windowsApi.h"
@@ -90,3 +91,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
 BOOL CloseHandle(HANDLE object);
 
 #endif
+
+// The longest a read waits where the port itself bounds it by nothing.  One
+// second is ample for a controller that answers (twelve bytes take 12.5 ms at
+// 9600 baud) and short enough that a silent one only holds up one frame.
+constexpr DWORD boundedReadWaitMs = 1000;

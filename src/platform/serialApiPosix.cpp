@@ -19,9 +19,12 @@ namespace {
 
 struct OpenPort {
     int fd;
-    // A device or file that is no terminal (a mistyped name, /dev/null) ends
-    // its reads at its end of file, as Windows' ReadFile does.
+    // A device or file that is no terminal (a mistyped name, /dev/null, a
+    // FIFO) ends its reads at its end of file, as Windows' ReadFile does, and
+    // never waits longer than a port whose driver sets no time-out.
     bool terminal;
+    // Set while open, so that no other program opens the port meanwhile.
+    bool exclusive;
     COMMTIMEOUTS timeouts;  // all zero until set, as a newly opened port reports
 };
 
@@ -94,13 +97,14 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) return INVALID_HANDLE_VALUE;
+    bool exclusive = false;
     if (shareMode == 0) {
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             errno = EBUSY;
             return INVALID_HANDLE_VALUE;
         }
-        ioctl(fd, TIOCEXCL);
+        exclusive = ioctl(fd, TIOCEXCL) == 0;
     }
     termios settings;
     const bool terminal = tcgetattr(fd, &settings) == 0;
@@ -111,7 +115,7 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
         settings.c_cc[VTIME] = 0;
         tcsetattr(fd, TCSANOW, &settings);
     }
-    return new OpenPort{fd, terminal, COMMTIMEOUTS{}};
+    return new OpenPort{fd, terminal, exclusive, COMMTIMEOUTS{}};
 }
 
 BOOL GetCommState(HANDLE file, DCB* dcb)
@@ -231,9 +235,11 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 
 // Returns at bytesToRead bytes; once a byte has come, when the interval passes
 // without another; at the total timeout (multiplier x count + constant) when
-// those are not both 0.  With all three zero it waits for the full count.  No
-// read outlasts a time-out in force, however readable the descriptor claims
-// to be.
+// those are not both 0.  With all three zero it waits for the full count, but
+// on a terminal only: anything else has no settings through which time-outs
+// could be given (a FIFO, say, that this port itself keeps open for
+// writing), so its reads end within the bounded wait at the latest.  No read
+// outlasts a time-out in force, however readable the descriptor claims to be.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void*)
 {
     if (bytesRead) *bytesRead = 0;
@@ -242,9 +248,10 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
     const COMMTIMEOUTS& t = port->timeouts;
     const bool returnAtOnce = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
                               t.ReadTotalTimeoutConstant == 0;
-    const bool hasTotal = t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0;
-    const long long total = static_cast<long long>(t.ReadTotalTimeoutMultiplier) * bytesToRead +
-                            t.ReadTotalTimeoutConstant;
+    const bool setTotal = t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0;
+    long long total = static_cast<long long>(t.ReadTotalTimeoutMultiplier) * bytesToRead + t.ReadTotalTimeoutConstant;
+    if (!port->terminal) total = setTotal ? std::min<long long>(total, boundedReadWaitMs) : boundedReadWaitMs;
+    const bool hasTotal = setTotal || !port->terminal;
     const bool hasInterval = t.ReadIntervalTimeout != 0 && t.ReadIntervalTimeout != MAXDWORD;
 
     char* bytes = static_cast<char*>(buffer);
@@ -290,6 +297,10 @@ BOOL CloseHandle(HANDLE object)
 {
     OpenPort* port = portOf(object);
     if (!port) return 0;
+    // The flag belongs to the terminal, not to this descriptor: on a
+    // pseudo-terminal whose other end stays open it would outlive the close
+    // and keep every later open out but root's.
+    if (port->exclusive) ioctl(port->fd, TIOCNXCL);
     const int result = ::close(port->fd);
     delete port;
     return result == 0;

@@ -3,6 +3,7 @@
 // operator loading and playing programs with the mouse.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <future>
 
@@ -205,6 +206,30 @@ TEST_F(PlaybackWithoutPort, EndsAtTheFirstFailedReadAndGivesTheWindowBack)
     EXPECT_EQ(session.printedLines(), (Lines{"lineRead = 360097090160", "", ""}));
 
     expectTheWindowWorksAgain();
+}
+
+// A FIFO named as the port, a quick stand-in for a controller: it has no line
+// settings, so no time-outs can be given to it, and the program, which opens
+// it for reading and writing, is a writer itself, so its reads never see an
+// end of file.
+class PlaybackOnAFifo : public Playback {
+protected:
+    PlaybackOnAFifo() : Playback(AppSession::Port::NoDevice)
+    {
+        EXPECT_EQ(mkfifo((session.runDir() + "/arm-port").c_str(), 0600), 0);
+    }
+};
+
+TEST_F(PlaybackOnAFifo, StopsWithinItsTimeLimitAndEscapeStillEndsTheProgram)
+{
+    loadAndPlay("fifo", "360 097 090 160\r\n");
+    EXPECT_TRUE(harness::waitUntil(
+        [&] { return session.errors().find("playback stopped") != std::string::npos; }, 45000));
+    EXPECT_EQ(session.errors(),
+              "Error: Unable to get port settings\n"
+              "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");
+    // The first read takes back what the program itself wrote into the FIFO.
+    EXPECT_EQ(session.printedLines(), (Lines{"lineRead = 360097090160", "", "360097090160"}));
 }
 
 }  // namespace

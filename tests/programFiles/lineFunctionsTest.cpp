@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -228,6 +230,33 @@ TEST(RemoveLastLine, RewritesTheFileALinkPointsToAndKeepsTheLink)
         EXPECT_EQ(folderEntries(programs), (Names{"lnk.txt", "target.txt"}));
         EXPECT_EQ(folderEntries(elsewhere), (Names{"chain.txt", "target.txt"}));
     }
+}
+
+// Run as root, as people do to reach a port, a rewrite through a link to a
+// device would put a plain file in the device's place.
+TEST(RemoveLastLine, RefusesALinkToADeviceAndLeavesTheDevice)
+{
+    TempDir dir;
+    const std::string device = dir.path() + "/null";
+    const dev_t nullDevice = makedev(1, 3);
+    if (mknod(device.c_str(), S_IFCHR | 0666, nullDevice) != 0) GTEST_SKIP() << "mknod: " << std::strerror(errno);
+    {
+        // On a folder mounted nodev the device cannot be opened, and nothing would show the fault.
+        const int fd = open(device.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) GTEST_SKIP() << "the device cannot be opened here: " << std::strerror(errno);
+        close(fd);
+    }
+    const std::string link = dir.path() + "/x.txt";
+    ASSERT_EQ(symlink("null", link.c_str()), 0);
+
+    testing::internal::CaptureStderr();
+    removeLastLine(link);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file for writing.\n");
+    const struct stat after = statOf(device);
+    EXPECT_TRUE(S_ISCHR(after.st_mode)) << "no longer a device";
+    EXPECT_EQ(after.st_rdev, nullDevice);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(folderEntries(dir.path()), (Names{"null", "x.txt"}));
 }
 
 TEST(AppendLine, AddsTheLineAndCrLfWithoutTouchingWhatIsThere)

@@ -130,15 +130,23 @@ TEST_F(SerialPortOnPty, ASilentControllerEndsAReadEmptyWithoutAnError)
     EXPECT_EQ(errors(), "");
 }
 
-TEST_F(SerialPortOnPty, ASecondOpenOfTheSamePortIsRefused)
+// While the port is open no other program may open it; once it is closed,
+// anyone may again.  The controller's end stays open throughout, as a
+// simulator's does, so the device outlives the close.  The exclusive flag is
+// read back because root, who runs the suite in CI, opens a device whatever
+// that flag says.
+TEST_F(SerialPortOnPty, ASecondOpenOfTheSamePortIsRefusedUntilTheFirstCloses)
 {
+    EXPECT_TRUE(arm.exclusive());
     SerialPort second(arm.devicePath());
     EXPECT_FALSE(second.open());
     EXPECT_EQ(errors(), "Error: Unable to open the port " + arm.devicePath() + "\n");
     port.close();
+    EXPECT_FALSE(arm.exclusive());
     captureErrors();
     EXPECT_TRUE(second.open());
     EXPECT_EQ(errors(), "");
+    EXPECT_TRUE(arm.exclusive());
 }
 
 TEST(SerialPortNames, ANameNoDeviceAnswersToIsReportedOnce)

@@ -108,15 +108,14 @@ protected:
     }
 
     // Expects the run to have stopped with the one line that says the package
-    // lists could not be updated and no build is cached; returns the reason
-    // it gives in brackets.  The cache's path has no character special to a
-    // regular expression.
-    std::string stoppedBecause(int code) const
+    // lists could not be updated and the build of the flavour named is not
+    // cached; returns the reason it gives in brackets.  The cache's path has
+    // no character special to a regular expression.
+    std::string stoppedBecause(int code, const std::string& missingBuild) const
     {
         EXPECT_NE(code, 0);
-        EXPECT_EQ(out, "");
         const std::regex line("setup: cannot update the package lists from the Debian archive \\S+ \\((.*)\\), "
-                              "and no complete build of GLFW and raylib is cached in " +
+                              "and no complete " + missingBuild + " build of GLFW and raylib is cached in " +
                               cacheRoot() + "\n");
         std::smatch found;
         EXPECT_TRUE(std::regex_match(err, found, line)) << err;
@@ -132,7 +131,8 @@ struct CacheCase {
     const char* name;
     bool recorded;  // the linux record names resolvedFolder
     Build build;    // in resolvedFolder/linux
-    bool reused;
+    const char* arguments;
+    const char* missingBuild;  // the flavour the run stops for; nullptr when it goes through
 };
 
 void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.name; }
@@ -144,21 +144,26 @@ TEST_P(SetupCacheTest, ReusesTheRecordedBuildOrSaysWhyItCannot)
     const CacheCase& c = GetParam();
     const std::string prefix = lay(resolvedFolder, "linux", c.build, c.recorded);
 
-    const int code = runOffline();
+    const int code = runOffline(c.arguments);
 
-    if (c.reused) {
+    // The Linux build, where there is one, is printed before the Windows one is looked for.
+    const std::string linuxFound = "HALVEX_LINUX_PREFIX=" + prefix + "\n";
+    if (!c.missingBuild) {
         EXPECT_EQ(code, 0) << err;
-        EXPECT_EQ(out, "HALVEX_LINUX_PREFIX=" + prefix + "\n");
+        EXPECT_EQ(out, linuxFound);
     } else {
         // apt's own words say that the archive could not be reached.
-        EXPECT_EQ(stoppedBecause(code).rfind("E: Failed to fetch ", 0), 0u) << err;
+        EXPECT_EQ(stoppedBecause(code, c.missingBuild).rfind("E: Failed to fetch ", 0), 0u) << err;
+        EXPECT_EQ(out, c.build == Build::Complete ? linuxFound : "");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Offline, SetupCacheTest,
-                         ::testing::Values(CacheCase{"RecordedBuild", true, Build::Complete, true},
-                                           CacheCase{"EmptyCache", false, Build::None, false},
-                                           CacheCase{"RecordedBuildCutShort", true, Build::CutShort, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Offline, SetupCacheTest,
+    ::testing::Values(CacheCase{"RecordedBuild", true, Build::Complete, "", nullptr},
+                      CacheCase{"EmptyCache", false, Build::None, "", "Linux"},
+                      CacheCase{"RecordedBuildCutShort", true, Build::CutShort, "", "Linux"},
+                      CacheCase{"LinuxBuildButNoWindowsBuild", true, Build::Complete, "--windows", "Windows"}),
                          [](const ::testing::TestParamInfo<CacheCase>& info) { return info.param.name; });
 
 // Linux and Windows built in different runs, between which the archive moved on.
@@ -189,7 +194,8 @@ TEST_F(SetupScript, GivesAptsReasonWhenTheUpdateFails)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.aptSays);
         writeFile(binPath() + "/apt-get.says", c.aptSays);
-        EXPECT_EQ(stoppedBecause(runOffline()), c.reason);
+        EXPECT_EQ(stoppedBecause(runOffline(), "Linux"), c.reason);
+        EXPECT_EQ(out, "");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,6 +227,12 @@ termios FakeController::lineSettings() const
     termios settings{};
     tcgetattr(masterFd, &settings);
     return settings;
+}
+
+bool FakeController::exclusive() const
+{
+    int flag = 0;
+    return ioctl(slaveFd, TIOCGEXCL, &flag) == 0 && flag != 0;
 }
 
 ProgramRun::ProgramRun(const std::string& program, const std::string& workDir,

@@ -80,6 +80,9 @@ public:
     void hangUp();
     // The line settings as the device side sees them.
     termios lineSettings() const;
+    // Whether the device is held for exclusive use (TIOCEXCL), which keeps
+    // out every later open by a user who is not root.
+    bool exclusive() const;
 
 private:
     int masterFd = -1;

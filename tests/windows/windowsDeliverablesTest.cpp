@@ -354,11 +354,12 @@ protected:
     }
 
     // Another Windows process of the same Wine session holds the program file
-    // open for ms milliseconds; returns once it has it open.
-    void holdOpen(const std::string& name, int ms)
+    // open for ms milliseconds, sharing reading and writing ("rw") or only
+    // reading ("r"); returns once it has it open.
+    void holdOpen(const std::string& name, int ms, const std::string& sharing = "rw")
     {
         holder.emplace(wineLauncher("hold-under-wine", "'" HALVEX_WINDOWS_HOLD_FILE_OPEN "' '..\\Programs\\" + name +
-                                                           ".txt' " + std::to_string(ms)),
+                                                           ".txt' " + std::to_string(ms) + " " + sharing),
                        runFolder(), display.name());
         ASSERT_TRUE(harness::waitUntil([&] { return holder->standardOutput().find("held") != std::string::npos; },
                                        30000))
@@ -382,6 +383,19 @@ TEST_F(WineRemove, WaitsOutAShortHoldOnTheFile)
     harness::writeFile(programFile("demo"), twoLines);
     ASSERT_NO_FATAL_FAILURE(startWith("demo"));
     ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 800));
+    removeUntil(programFile("demo"), firstLine);
+    expectHolderDone();
+    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
+    quit();
+}
+
+// Many readers open a file sharing only reading, which keeps out every
+// opening for writing, not only the replacement.
+TEST_F(WineRemove, WaitsOutAShortHoldByAReaderThatSharesOnlyReading)
+{
+    harness::writeFile(programFile("demo"), twoLines);
+    ASSERT_NO_FATAL_FAILURE(startWith("demo"));
+    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 400, "r"));
     removeUntil(programFile("demo"), firstLine);
     expectHolderDone();
     EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
@@ -480,6 +494,85 @@ TEST_P(WineRemoveInFolder, RemovesTheLastLine)
 
 INSTANTIATE_TEST_SUITE_P(Wine, WineRemoveInFolder, ::testing::ValuesIn(startingFolders),
                          [](const ::testing::TestParamInfo<StartingFolder>& info) { return info.param.name; });
+
+// A link to a file deep in a folder: Wine gives the final path of a file only
+// up to 267 characters, past 260 only to a buffer larger than MAX_PATH, and
+// beyond that none at all, as Windows does on a volume that the mount manager
+// does not know.
+struct DeepTarget {
+    const char* name;
+    std::size_t finalPathLength;  // "\\?\Z:" and the Unix path with backslashes
+    std::string contents;
+    enum { Replaced, WrittenInPlace, Refused } outcome;
+};
+
+void PrintTo(const DeepTarget& target, std::ostream* out) { *out << target.name; }
+
+std::size_t finalPathLength(const std::string& unixPath)
+{
+    return std::string("\\\\?\\").size() + windowsLength(unixPath);
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+// Twenty lines ended by LF: without its last line, rewritten with CR LF, it
+// is longer than it was.
+std::string twentyLinesEndedByLf()
+{
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += "365 010 020 030\n";
+    return lines;
+}
+
+const DeepTarget deepTargets[] = {
+    {"FinalPathPastMaxPath", 264, twoLines, DeepTarget::Replaced},
+    {"NoFinalPath", 270, twoLines, DeepTarget::WrittenInPlace},
+    {"NoFinalPathAndLongerContents", 270, twentyLinesEndedByLf(), DeepTarget::Refused},
+};
+
+class WineRemoveThroughLink : public WineRemove, public ::testing::WithParamInterface<DeepTarget> {};
+
+TEST_P(WineRemoveThroughLink, KeepsTheLinkAndChangesOnlyItsTarget)
+{
+    const DeepTarget& target = GetParam();
+    const std::string elsewhere = dir.path() + "/elsewhere";
+    const std::size_t deepFolderName = target.finalPathLength - finalPathLength(elsewhere + "//target.txt");
+    const std::string deepFolder = elsewhere + "/" + std::string(deepFolderName, 'd');
+    const std::string targetFile = deepFolder + "/target.txt";
+    ASSERT_EQ(finalPathLength(targetFile), target.finalPathLength);
+    std::filesystem::create_directories(deepFolder);
+    harness::writeFile(targetFile, target.contents);
+    const ino_t inodeBefore = inodeOf(targetFile);
+    ASSERT_EQ(symlink(targetFile.c_str(), programFile("lnk").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(startWith("lnk"));
+
+    if (target.outcome == DeepTarget::Refused) {
+        op.click(spots::remove);
+        EXPECT_TRUE(harness::waitUntil([&] { return !errors().empty(); }, 5000));
+        EXPECT_EQ(errors(), Lines{"Error opening file for writing."});
+        EXPECT_EQ(harness::readFile(targetFile), target.contents);
+    } else {
+        removeUntil(targetFile, firstLine);
+    }
+    // The new file takes the old one's place only where the final path is known.
+    if (target.outcome == DeepTarget::Replaced)
+        EXPECT_NE(inodeOf(targetFile), inodeBefore);
+    else
+        EXPECT_EQ(inodeOf(targetFile), inodeBefore);
+    ASSERT_TRUE(std::filesystem::is_symlink(programFile("lnk"))) << "no longer a link";
+    EXPECT_EQ(std::filesystem::read_symlink(programFile("lnk")), targetFile);
+    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"lnk.txt"});
+    EXPECT_EQ(harness::folderEntries(deepFolder), Lines{"target.txt"});
+    quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineRemoveThroughLink, ::testing::ValuesIn(deepTargets),
+                         [](const ::testing::TestParamInfo<DeepTarget>& info) { return info.param.name; });
 
 TEST(DeliverableFiles, AreConsoleProgramsImportingOnlyWindowsOwnLibraries)
 {

@@ -1,21 +1,27 @@
-// holdFileOpen PATH MILLISECONDS: holds a file open for reading for a while,
-// sharing reading and writing but not deletion, as the C runtime's streams
-// open files and as virus scanners, indexers and backup tools do.  Prints
-// "held" once the file is open and "released" once it is closed again.
+// holdFileOpen PATH MILLISECONDS [SHARING]: holds a file open for reading for
+// a while.  SHARING "rw" (the default) shares reading and writing but not
+// deletion, as the C runtime's streams open files and as virus scanners,
+// indexers and backup tools do; "r" shares only reading, as many readers
+// open a file.  Prints "held" once the file is open and "released" once it is
+// closed again.
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/windowsApi.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: holdFileOpen PATH MILLISECONDS\n");
+    const char* sharing = argc == 4 ? argv[3] : "rw";
+    const bool known = std::strcmp(sharing, "rw") == 0 || std::strcmp(sharing, "r") == 0;
+    if ((argc != 3 && argc != 4) || !known) {
+        std::fprintf(stderr, "usage: holdFileOpen PATH MILLISECONDS [rw|r]\n");
         return 2;
     }
-    const HANDLE file = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD shareMode = std::strcmp(sharing, "r") == 0 ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const HANDLE file =
+        CreateFileA(argv[1], GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "cannot open %s (error %lu)\n", argv[1], GetLastError());
         return 1;
