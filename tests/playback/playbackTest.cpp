@@ -56,6 +56,13 @@ protected:
         return command;
     }
 
+    // Waits until the program has said that the playback stopped.
+    bool playbackStopped(int timeoutMs)
+    {
+        return harness::waitUntil(
+            [&] { return session.errors().find("playback stopped") != std::string::npos; }, timeoutMs);
+    }
+
     // Nothing reaches the controller for a while: the program is still waiting.
     void expectSilence(int ms) { EXPECT_EQ(session.arm.receive(1, ms), ""); }
 
@@ -175,8 +182,7 @@ TEST_F(Playback, AControllerThatHangsUpStopsThePlaybackAtOnceAndGivesTheWindowBa
     session.arm.hangUp();
 
     // The port reports the hang-up as a failed read, long before the time limit for "done".
-    EXPECT_TRUE(harness::waitUntil(
-        [&] { return session.errors().find("playback stopped") != std::string::npos; }, 5000));
+    EXPECT_TRUE(playbackStopped(5000));
     // Nothing more is sent: a write to the hung-up line would be reported too.
     EXPECT_EQ(session.errors(),
               "Error: Failed to read from serial port\n"
@@ -195,8 +201,7 @@ protected:
 TEST_F(PlaybackWithoutPort, EndsAtTheFirstFailedReadAndGivesTheWindowBack)
 {
     loadAndPlay("noport", "360 097 090 160\r\n365 007 012 160\r\n");
-    EXPECT_TRUE(harness::waitUntil(
-        [&] { return session.errors().find("playback stopped") != std::string::npos; }, 5000));
+    EXPECT_TRUE(playbackStopped(5000));
     EXPECT_EQ(session.errors(),
               "Error: Unable to open the port ./arm-port\n"
               "Error: Failed to write to serial port\n"
@@ -223,8 +228,7 @@ protected:
 TEST_F(PlaybackOnAFifo, StopsWithinItsTimeLimitAndEscapeStillEndsTheProgram)
 {
     loadAndPlay("fifo", "360 097 090 160\r\n");
-    EXPECT_TRUE(harness::waitUntil(
-        [&] { return session.errors().find("playback stopped") != std::string::npos; }, 45000));
+    EXPECT_TRUE(playbackStopped(45000));
     EXPECT_EQ(session.errors(),
               "Error: Unable to get port settings\n"
               "Error: No 'done' for program line 1 (360097090160); playback stopped.\n");

@@ -378,27 +378,24 @@ protected:
 const std::string twoLines = "365 010 020 030\r\n372 045 007 160\r\n";
 const std::string firstLine = "365 010 020 030\r\n";
 
+// A reader that shares reading and writing keeps out only the replacement;
+// many readers share only reading, which keeps out every opening for writing.
 TEST_F(WineRemove, WaitsOutAShortHoldOnTheFile)
 {
+    const struct {
+        int ms;
+        const char* sharing;
+    } holds[] = {{800, "rw"}, {400, "r"}};
     harness::writeFile(programFile("demo"), twoLines);
     ASSERT_NO_FATAL_FAILURE(startWith("demo"));
-    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 800));
-    removeUntil(programFile("demo"), firstLine);
-    expectHolderDone();
-    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
-    quit();
-}
-
-// Many readers open a file sharing only reading, which keeps out every
-// opening for writing, not only the replacement.
-TEST_F(WineRemove, WaitsOutAShortHoldByAReaderThatSharesOnlyReading)
-{
-    harness::writeFile(programFile("demo"), twoLines);
-    ASSERT_NO_FATAL_FAILURE(startWith("demo"));
-    ASSERT_NO_FATAL_FAILURE(holdOpen("demo", 400, "r"));
-    removeUntil(programFile("demo"), firstLine);
-    expectHolderDone();
-    EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.sharing);
+        harness::writeFile(programFile("demo"), twoLines);
+        ASSERT_NO_FATAL_FAILURE(holdOpen("demo", hold.ms, hold.sharing));
+        removeUntil(programFile("demo"), firstLine);
+        expectHolderDone();
+        EXPECT_EQ(harness::folderEntries(programsFolder()), Lines{"demo.txt"});
+    }
     quit();
 }
 
